@@ -13,31 +13,52 @@ DateTime DateTime::fromDate(const QDate &date)
     return DateTime(double(epoch().daysTo(date)));
 }
 
+namespace {
+
+// A calendar day and a wall-clock time as a day count. Before the epoch the
+// fraction still counts forward within the day's magnitude, as the day-count
+// model keeps it: -1.25 is 29.12.1899 06:00.
+DateTime fromParts(const QDate &date, const QTime &time)
+{
+    const double day = double(DateTime::epoch().daysTo(date));
+    const double secs = double(time.msecsSinceStartOfDay()) / 1000.0;
+    return DateTime(day < 0 ? day - secs / SecondsPerDay : day + secs / SecondsPerDay);
+}
+
+// The wall-clock time of a day count, to the millisecond.
+QTime timeOfDay(double days)
+{
+    const double frac = std::fabs(days - std::trunc(days));
+    qint64 ms = std::llround(frac * SecondsPerDay * 1000.0);
+    if (ms >= qint64(SecondsPerDay) * 1000)
+        ms = qint64(SecondsPerDay) * 1000 - 1;
+    return QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
+} // namespace
+
 DateTime DateTime::fromDateTime(const QDateTime &dateTime)
 {
-    const double day = double(epoch().daysTo(dateTime.date()));
-    const double secs = double(dateTime.time().msecsSinceStartOfDay()) / 1000.0;
-    // Before the epoch the fraction still counts forward within the day's
-    // magnitude, as the day-count model keeps it: -1.25 is 29.12.1899 06:00.
-    return DateTime(day < 0 ? day - secs / SecondsPerDay : day + secs / SecondsPerDay);
+    return fromParts(dateTime.date(), dateTime.time());
 }
 
 std::optional<DateTime> DateTime::fromIso(const QString &text)
 {
+    // The text is a wall-clock value without a time zone. It is read as date
+    // and time apart: a QDateTime in local time would reject a time that falls
+    // into a daylight-saving gap of the machine's zone.
     const QString t = text.trimmed();
-    if (t.size() == 10) {
-        const QDate d = QDate::fromString(t, Qt::ISODate);
-        if (!d.isValid())
-            return std::nullopt;
-        return fromDate(d);
-    }
-    QString norm = t;
-    if (norm.size() > 10 && norm[10] == QLatin1Char(' '))
-        norm[10] = QLatin1Char('T');
-    const QDateTime dt = QDateTime::fromString(norm, Qt::ISODate);
-    if (!dt.isValid())
+    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (t.size() < 10 || !d.isValid())
         return std::nullopt;
-    return fromDateTime(dt);
+    if (t.size() == 10)
+        return fromDate(d);
+    if (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T'))
+        return std::nullopt;
+    const QTime time = QTime::fromString(t.mid(11), Qt::ISODate);
+    if (!time.isValid())
+        return std::nullopt;
+    return fromParts(d, time);
 }
 
 DateTime DateTime::today()
@@ -57,19 +78,18 @@ QDate DateTime::date() const
 
 QDateTime DateTime::toDateTime() const
 {
-    const double frac = std::fabs(m_days - std::trunc(m_days));
-    qint64 ms = std::llround(frac * SecondsPerDay * 1000.0);
-    if (ms >= qint64(SecondsPerDay) * 1000)
-        ms = qint64(SecondsPerDay) * 1000 - 1;
-    return QDateTime(date(), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return QDateTime(date(), timeOfDay(m_days));
 }
 
 QString DateTime::toIso() const
 {
-    const QDateTime dt = toDateTime();
-    if (dt.time().msecsSinceStartOfDay() / 1000 == 0)
-        return dt.date().toString(Qt::ISODate);
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Formatted from the date and the time of day directly, never through a
+    // local-time QDateTime (see fromIso).
+    const QTime time = timeOfDay(m_days);
+    const QString day = date().toString(Qt::ISODate);
+    if (time.msecsSinceStartOfDay() / 1000 == 0)
+        return day;
+    return day + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace tarvo
