@@ -4,7 +4,9 @@
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
-cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+LAUNCHER=""
+if command -v ccache >/dev/null 2>&1; then LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja $LAUNCHER -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ROOT/build"
 mkdir -p "$ROOT/work"
 if [ ! -f "$ROOT/work/Tarvo.mdb" ] && [ -x "$ROOT/build/bin/tarvo-store" ]; then

@@ -4,7 +4,9 @@
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
-cmake -S "$ROOT" -B "$ROOT/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+LAUNCHER=""
+if command -v ccache >/dev/null 2>&1; then LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
+cmake -S "$ROOT" -B "$ROOT/build-test" -G Ninja $LAUNCHER -DCMAKE_BUILD_TYPE=Debug \
       -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON
 cmake --build "$ROOT/build-test"
 export QT_QPA_PLATFORM=offscreen
