@@ -1,7 +1,11 @@
 #include "data/DataSetModel.h"
 
+#include "data/DataError.h"
 #include "data/DataSet.h"
 #include "data/Money.h"
+#include "data/StoreValue.h"
+
+#include <exception>
 
 namespace tarvo {
 
@@ -9,17 +13,39 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     : CurrentRowModel(parent)
     , m_dataSet(dataSet)
 {
-    connect(dataSet, &DataSet::aboutToReset, this, [this] { beginResetModel(); });
-    connect(dataSet, &DataSet::reset, this, [this] { endResetModel(); });
-    connect(dataSet, &DataSet::aboutToInsertRow, this, [this](int r) { beginInsertRows({}, r, r); });
-    connect(dataSet, &DataSet::rowInserted, this, [this](int) { endInsertRows(); });
-    connect(dataSet, &DataSet::aboutToRemoveRow, this, [this](int r) { beginRemoveRows({}, r, r); });
-    connect(dataSet, &DataSet::rowRemoved, this, [this](int) { endRemoveRows(); });
+    // While the rows change, views move their current index by themselves;
+    // those moves are not passed back to the data set (see setCurrentRow).
+    connect(dataSet, &DataSet::aboutToReset, this, [this] {
+        m_changingRows = true;
+        beginResetModel();
+    });
+    connect(dataSet, &DataSet::reset, this, [this] {
+        endResetModel();
+        m_changingRows = false;
+    });
+    connect(dataSet, &DataSet::aboutToInsertRow, this, [this](int r) {
+        m_changingRows = true;
+        beginInsertRows({}, r, r);
+    });
+    connect(dataSet, &DataSet::rowInserted, this, [this](int) {
+        endInsertRows();
+        m_changingRows = false;
+    });
+    connect(dataSet, &DataSet::aboutToRemoveRow, this, [this](int r) {
+        m_changingRows = true;
+        beginRemoveRows({}, r, r);
+    });
+    connect(dataSet, &DataSet::rowRemoved, this, [this](int) {
+        endRemoveRows();
+        m_changingRows = false;
+    });
     connect(dataSet, &DataSet::rowChanged, this, [this](int r) {
         if (r >= 0 && columnCount() > 0)
             Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
     });
     connect(dataSet, &DataSet::currentRowChanged, this, &CurrentRowModel::currentRowChanged);
+    connect(dataSet, &DataSet::afterInsert, this, [this] { m_newRowTouched = false; });
+    connect(dataSet, &DataSet::stateChanged, this, &CurrentRowModel::rowStateChanged);
 }
 
 void DataSetModel::setFields(const QStringList &fields)
@@ -43,6 +69,12 @@ int DataSetModel::columnOf(const QString &field) const
             return c;
     }
     return -1;
+}
+
+const FieldDef *DataSetModel::fieldDefAt(int column) const
+{
+    const int f = fieldIndexOf(column);
+    return f < 0 ? nullptr : &m_dataSet->fieldDef(f);
 }
 
 void DataSetModel::setEditable(bool editable)
@@ -74,7 +106,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const int f = fieldIndexOf(index.column());
     if (f < 0)
         return QVariant();
-    const FieldType type = m_dataSet->fieldDef(f).type;
+    const FieldDef &def = m_dataSet->fieldDef(f);
     switch (role) {
     case Qt::DisplayRole:
         return m_dataSet->displayTextAt(index.row(), f);
@@ -82,29 +114,58 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case ValueRole:
         return m_dataSet->valueAt(index.row(), f);
     case Qt::CheckStateRole:
-        if (type == FieldType::Boolean)
+        if (def.type == FieldType::Boolean)
             return m_dataSet->valueAt(index.row(), f).toBool() ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     case FieldTypeRole:
-        return int(type);
+        return int(def.type);
+    case LookupKeyRole:
+        if (def.kind == FieldKind::Lookup)
+            return m_dataSet->valueAt(index.row(), m_dataSet->fieldIndex(def.keyField));
+        return QVariant();
     default:
         return QVariant();
     }
 }
 
+bool DataSetModel::attempt(const std::function<void()> &operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const DataError &e) {
+        Q_EMIT failed(e.message());
+    } catch (const std::exception &e) {
+        Q_EMIT failed(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || (role != Qt::EditRole && role != ValueRole))
+    if (!index.isValid() || (role != Qt::EditRole && role != ValueRole && role != LookupKeyRole))
         return false;
     const int f = fieldIndexOf(index.column());
     if (f < 0)
         return false;
-    if (m_dataSet->row() != index.row())
-        m_dataSet->setRow(index.row());
-    if (!m_dataSet->isEditing())
-        m_dataSet->edit();
-    m_dataSet->setValue(m_dataSet->fieldName(f), value);
-    return true;
+    return attempt([&] {
+        if (m_dataSet->row() != index.row())
+            setCurrentRow(index.row());
+        const FieldDef def = m_dataSet->fieldDef(f);
+        // A looked-up column is set through its key: the chosen row's key.
+        const bool byKey = role == LookupKeyRole && def.kind == FieldKind::Lookup;
+        const QString target = byKey ? def.keyField : def.name;
+        const int targetIndex = m_dataSet->fieldIndex(target);
+        const QVariant current = m_dataSet->value(target);
+        if (targetIndex >= 0 && m_dataSet->fieldDef(targetIndex).kind == FieldKind::Data
+            && storevalue::toStore(current)
+                   == storevalue::toStore(value, m_dataSet->fieldDef(targetIndex).type))
+            return;   // nothing changes: the record is not put into editing
+        if (!m_dataSet->isEditing())
+            m_dataSet->edit();
+        m_dataSet->setValue(target, value);
+        m_newRowTouched = true;
+    });
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
@@ -128,6 +189,31 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+bool DataSetModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || count != 1 || row < 0 || row > rowCount())
+        return false;
+    return attempt([&] {
+        if (row == rowCount()) {
+            m_dataSet->append();
+        } else {
+            setCurrentRow(row);
+            m_dataSet->insert();
+        }
+    });
+}
+
+bool DataSetModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || count != 1 || row < 0 || row >= rowCount())
+        return false;
+    return attempt([&] {
+        if (m_dataSet->row() != row)
+            setCurrentRow(row);
+        m_dataSet->remove();
+    });
+}
+
 int DataSetModel::currentRow() const
 {
     return m_dataSet->row();
@@ -135,7 +221,42 @@ int DataSetModel::currentRow() const
 
 void DataSetModel::setCurrentRow(int row)
 {
+    if (m_changingRows)
+        return;   // a view following a change of the rows, not a move asked for
+    const int from = m_dataSet->row();
+    if (row != from && isNewRowUntouched()) {
+        // Nothing was entered into the new record: it goes instead of being
+        // posted empty, and the rows after it move up by one.
+        m_dataSet->cancel();
+        if (row > from)
+            --row;
+    }
     m_dataSet->setRow(row);
+}
+
+CurrentRowModel::RowState DataSetModel::rowState() const
+{
+    switch (m_dataSet->state()) {
+    case DataSet::State::Edit:
+        return RowState::Edit;
+    case DataSet::State::Insert:
+        return RowState::Insert;
+    default:
+        return RowState::Browse;
+    }
+}
+
+bool DataSetModel::isNewRowUntouched() const
+{
+    return m_dataSet->state() == DataSet::State::Insert && !m_newRowTouched;
+}
+
+bool DataSetModel::dropUntouchedNewRow()
+{
+    if (!isNewRowUntouched())
+        return false;
+    m_dataSet->cancel();
+    return true;
 }
 
 } // namespace tarvo

@@ -4,15 +4,28 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace tarvo {
 
 class DataSet;
+struct FieldDef;
 
 // An item model over a data set for the grids: one row per record, one column
 // per chosen field. The model's current row is the data set's current row.
 // Display text follows the field's display format; boolean fields also
 // answer Qt::CheckStateRole. Editable only when switched on and the data set
-// is updatable; an edit puts the record into editing first.
+// is updatable; an edit puts the record into editing first, and an edit that
+// changes nothing leaves the record as it was.
+//
+// Rows are added and removed through the data set: insertRows at the end
+// appends a record, elsewhere inserts one in front of that row; removeRows
+// deletes the record from the store. A new record stays "untouched" until a
+// value is entered into it through the model; moving away from an untouched
+// new record drops it instead of posting an empty record.
+//
+// setData, insertRows and removeRows never throw: a refusal returns false,
+// keeps the data set where it was and reports the message through failed().
 class DataSetModel : public CurrentRowModel
 {
     Q_OBJECT
@@ -24,6 +37,8 @@ public:
     void setFields(const QStringList &fields);
     QString fieldName(int column) const;
     int columnOf(const QString &field) const;
+    // The definition of a column's field; null when the data set lacks it.
+    const FieldDef *fieldDefAt(int column) const;
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
 
@@ -33,17 +48,30 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // One row at a time.
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     int currentRow() const override;
-    // Moves the data set; errors of the move (a refused post) are thrown.
+    // Moves the data set (an untouched new record is dropped first); errors
+    // of the move (a refused post) are thrown. Ignored while the data set is
+    // itself adding, removing or re-reading rows.
     void setCurrentRow(int row) override;
+
+    RowState rowState() const override;
+    bool isNewRowUntouched() const override;
+    bool dropUntouchedNewRow() override;
 
 private:
     int fieldIndexOf(int column) const;
+    // Runs an operation Qt asked for; a refusal is reported, never thrown.
+    bool attempt(const std::function<void()> &operation);
 
     DataSet *m_dataSet;
     QStringList m_fields;
     bool m_editable = false;
+    bool m_newRowTouched = false;
+    bool m_changingRows = false;    // the data set is adding, removing or re-reading rows
 };
 
 } // namespace tarvo

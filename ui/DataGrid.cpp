@@ -3,8 +3,10 @@
 #include "data/CurrentRowModel.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridHeader.h"
+#include "ui/Guard.h"
 #include "ui/RowIndicator.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -41,7 +43,12 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_header, &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // QWidget's destructor moves the focus away: this grid must not hear it.
+    if (qApp)
+        disconnect(qApp, nullptr, this, nullptr);
+}
 
 void DataGrid::applyRowHeight()
 {
@@ -114,6 +121,7 @@ void DataGrid::setModel(QAbstractItemModel *newModel)
                                               if (!m_syncing)
                                                   moveToRow(row);
                                           });
+            connectEditing(rows);
         }
     }
     applyColumns();
@@ -380,14 +388,6 @@ bool DataGrid::isRowIndicatorShown() const
     return !m_indicator->isHidden();
 }
 
-void DataGrid::setEditable(bool editable)
-{
-    m_editable = editable;
-    setEditTriggers(editable ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked)
-                             : QAbstractItemView::NoEditTriggers);
-}
-
 QString DataGrid::cellToolTip(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -444,9 +444,13 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     CurrentRowModel *rows = currentRowModel();
     if (m_syncing || !rows || !current.isValid() || rows->currentRow() == current.row())
         return;
-    {
+    try {
         const QScopedValueRollback<bool> syncing(m_syncing, true);
         rows->setCurrentRow(current.row());
+    } catch (...) {
+        // The model stays where it is (a refused post keeps its row in
+        // editing with what was entered); the grid follows it back below.
+        reportRefusal(currentExceptionMessage());
     }
     if (rows->currentRow() != current.row()) {
         // The model did not go there (or went elsewhere): follow it once the

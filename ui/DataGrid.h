@@ -40,7 +40,21 @@ class RowIndicator;
 //
 // Current row: with a tarvo::CurrentRowModel, a click or key that moves the
 // grid's current row moves the model's current row, and a currentRowChanged
-// of the model (also after a model reset) moves and scrolls the grid.
+// of the model (also after a model reset) moves and scrolls the grid. A move
+// the model refuses (a pending change the store will not take) leaves the
+// model where it was; the grid goes back to the model's row and shows the
+// refusal in the error box once the click or key has been handled. Refusals
+// the model reports through CurrentRowModel::failed are shown the same way.
+//
+// Editing (setEditable, not read-only): cells of columns that are neither
+// read-only nor calculated are edited in place (see GridDelegate for the
+// editors). The Insert key and Down on the last row append a row at the end
+// (Down does nothing on a new row nothing was entered into yet); rows are
+// never inserted in the middle from the keyboard. Ctrl+Delete asks
+// "Delete record?" (OK / Cancel) and deletes the current row on OK. A new
+// row nothing was entered into is dropped when the focus leaves the grid for
+// another widget of the window. A read-only grid edits, adds and deletes
+// nothing.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -85,9 +99,23 @@ public:
     bool isRowIndicatorShown() const;
     RowIndicator *rowIndicator() const { return m_indicator; }
 
+    using QTableView::edit;
     // In-place editing of the non-read-only columns; off by default.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+    // A read-only grid neither edits, adds nor deletes rows, whatever
+    // setEditable says; an open editor is closed without taking its text.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // Editable and not read-only.
+    bool canEdit() const { return m_editable && !m_readOnly; }
+
+    // The keyboard's editing commands, also for the window's own use.
+    // Appends a row at the end (the pending change of the current row is
+    // posted first); false when the grid cannot edit or the model refused.
+    bool appendRow();
+    // Asks "Delete record?" and deletes the current row on OK.
+    bool deleteCurrentRowAsked();
 
     GridHeader *titleHeader() const { return m_header; }
 
@@ -104,6 +132,8 @@ Q_SIGNALS:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -120,6 +150,19 @@ private:
     QVector<int> shownColumns() const;
     bool isTitleButton(int column) const;
 
+    // Editing (DataGridEditing.cpp).
+    void connectEditing(CurrentRowModel *rows);
+    // Handles the editing keys; true when the key was used.
+    bool editingKey(QKeyEvent *event);
+    // Commits and closes an open cell editor; false when the model refused its text.
+    bool commitOpenEditor();
+    void closeOpenEditor();
+    QWidget *openEditor() const;
+    void onFocusChanged(QWidget *old, QWidget *now);
+    void updateRowMark();
+    // Shows a refusal in the error box once the current event is handled.
+    void reportRefusal(const QString &message);
+
     QList<GridColumn> m_columns;
     QVector<int> m_design;          // design widths by grid column
     GridHeader *m_header = nullptr;
@@ -132,6 +175,8 @@ private:
     int m_defaultWidth = DefaultColumnWidth;
     bool m_autoSortMarking = true;
     bool m_editable = false;
+    bool m_readOnly = false;
+    int m_refusals = 0;             // refusals reported so far
     bool m_fitting = false;         // our own section resizes
     bool m_syncing = false;         // moving the current index after the model
     bool m_applyingPalette = false;

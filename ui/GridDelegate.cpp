@@ -1,7 +1,11 @@
 #include "ui/GridDelegate.h"
 
 #include "data/CurrentRowModel.h"
+#include "data/DataSetModel.h"
+#include "data/FieldDef.h"
 #include "ui/DataGrid.h"
+#include "ui/IntegerEdit.h"
+#include "ui/LookupComboBox.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -168,7 +172,46 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     const GridColumn *column = columnOf(index);
     if (column && (column->readOnly || column->checkBox))
         return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = nullptr;
+    const auto *rows = qobject_cast<const DataSetModel *>(index.model());
+    const FieldDef *def = rows ? rows->fieldDefAt(index.column()) : nullptr;
+    if (def && def->kind == FieldKind::Lookup && def->lookupDataSet) {
+        auto *choice = new LookupComboBox(def->lookupDataSet, def->lookupResultField, def->lookupKeyField,
+                                          parent);
+        // A choice takes effect at once, as the looked-up columns show.
+        connect(choice, &QComboBox::activated, this, [this, choice] {
+            Q_EMIT const_cast<GridDelegate *>(this)->commitData(choice);
+        });
+        editor = choice;
+    } else if (def && def->kind == FieldKind::Data && def->type == FieldType::Integer) {
+        editor = new IntegerEdit(parent);
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    m_editor = editor;
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *choice = qobject_cast<LookupComboBox *>(editor))
+        choice->setCurrentKey(index.data(LookupKeyRole));
+    else if (auto *number = qobject_cast<IntegerEdit *>(editor))
+        number->setValue(index.data(ValueRole));
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *choice = qobject_cast<LookupComboBox *>(editor)) {
+        if (choice->currentIndex() >= 0)
+            model->setData(index, choice->currentKey(), LookupKeyRole);
+    } else if (auto *number = qobject_cast<IntegerEdit *>(editor)) {
+        model->setData(index, number->value(), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 }
 
 bool GridDelegate::editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace tarvo::ui {
@@ -12,6 +13,11 @@ struct GridColumn;
 // bold font and background, boolean cells as a centred read-only check box,
 // text that does not fit cut with an ellipsis and shown whole in a tool tip.
 // Read-only and check-box columns get no editor.
+//
+// Editors over a tarvo::DataSetModel follow the column's field: a looked-up
+// field is chosen in a LookupComboBox (the choice is committed at once and
+// hands over the chosen row's key), an integer field is typed into an
+// IntegerEdit (empty text is no value). Other fields get Qt's own editors.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -25,6 +31,11 @@ public:
                           const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+    // The editor created last, while it exists.
+    QWidget *openEditor() const { return m_editor; }
 
     // The whole text of the cell when the cell cuts it; empty when it fits.
     QString cutText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
@@ -42,6 +53,7 @@ private:
     QRect textRect(const QStyleOptionViewItem &opt) const;
 
     DataGrid *m_grid;
+    mutable QPointer<QWidget> m_editor;
 };
 
 } // namespace tarvo::ui

@@ -18,17 +18,22 @@ void showErrorBox(const QString &message)
     showError(parent, message);
 }
 
-void showCurrentException()
+QString currentExceptionMessage()
 {
     try {
         throw;
     } catch (const DataError &e) {
-        showErrorBox(e.message());
+        return e.message();
     } catch (const std::exception &e) {
-        showErrorBox(QString::fromUtf8(e.what()));
+        return QString::fromUtf8(e.what());
     } catch (...) {
-        showErrorBox(QStringLiteral("Неизвестная ошибка."));
+        return QStringLiteral("Неизвестная ошибка.");
     }
+}
+
+void showCurrentException()
+{
+    showErrorBox(currentExceptionMessage());
 }
 
 bool guard(const std::function<void()> &handler)
