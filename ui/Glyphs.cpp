@@ -101,4 +101,31 @@ QIcon calendar()
     });
 }
 
+QIcon plus()
+{
+    return drawn([](QPainter &p) {
+        p.setPen(QPen(QColor(40, 40, 40), 2.4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(8, 3), QPointF(8, 13));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+    });
+}
+
+QIcon minus()
+{
+    return drawn([](QPainter &p) {
+        p.setPen(QPen(QColor(40, 40, 40), 2.4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+    });
+}
+
+QIcon edit()
+{
+    return drawn([](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 40, 40));
+        const QPointF triangle[] = {QPointF(8, 4), QPointF(13, 11), QPointF(3, 11)};
+        p.drawPolygon(triangle, 3);
+    });
+}
+
 } // namespace tarvo::ui::glyphs

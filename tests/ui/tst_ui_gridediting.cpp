@@ -8,6 +8,8 @@
 #include "tests/common/Modal.h"
 #include "tests/store/StoreFixture.h"
 #include "ui/DataGrid.h"
+#include "ui/DbNavigator.h"
+#include "ui/FlatButton.h"
 #include "ui/IntegerEdit.h"
 #include "ui/LookupComboBox.h"
 #include "ui/RowIndicator.h"
@@ -172,6 +174,19 @@ void typeKeys(QWidget *widget, const QString &text)
     }
 }
 
+// The navigator's buttons as letters, "-" for a disabled one:
+// I(nsert) D(elete) E(dit) P(ost) C(ancel).
+QString buttons(const DbNavigator &nav)
+{
+    QString out;
+    const QList<QPair<FlatButton *, char>> all = {{nav.insertButton(), 'I'}, {nav.deleteButton(), 'D'},
+                                                  {nav.editButton(), 'E'}, {nav.postButton(), 'P'},
+                                                  {nav.cancelButton(), 'C'}};
+    for (const auto &b : all)
+        out += b.first->isEnabled() ? QLatin1Char(b.second) : QLatin1Char('-');
+    return out;
+}
+
 } // namespace
 
 class TestGridEditing : public QObject
@@ -192,6 +207,8 @@ private Q_SLOTS:
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
     void readOnlyGridChangesNothing();
+    void navigatorFollowsTheDataSet();
+    void navigatorPostRefusedKeepsTheInput();
 
 private:
     std::unique_ptr<World> w;
@@ -448,6 +465,82 @@ void TestGridEditing::readOnlyGridChangesNothing()
     w->grid->setReadOnly(false);
     QTest::keyClick(w->grid, Qt::Key_5);
     QVERIFY(w->grid->viewport()->findChild<IntegerEdit *>());
+}
+
+void TestGridEditing::navigatorFollowsTheDataSet()
+{
+    DbNavigator nav(w->window.get());
+    nav.setDataSet(&w->lines);
+    nav.show();
+    QStringList order;
+    for (QObject *child : nav.children()) {
+        if (auto *b = qobject_cast<FlatButton *>(child))
+            order << b->objectName();
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("nbInsert"), QStringLiteral("nbDelete"), QStringLiteral("nbEdit"),
+                                 QStringLiteral("nbPost"), QStringLiteral("nbCancel")}));
+    QCOMPARE(buttons(nav), QStringLiteral("IDE--"));
+
+    nav.editButton()->click();
+    QCOMPARE(w->lines.state(), DataSet::State::Edit);
+    QCOMPARE(buttons(nav), QStringLiteral("ID-PC"));
+    nav.cancelButton()->click();
+    QCOMPARE(buttons(nav), QStringLiteral("IDE--"));
+
+    // Insert puts the new line in front of the current one, with the order's key.
+    w->lines.setRow(1);
+    nav.insertButton()->click();
+    QCOMPARE(w->lines.state(), DataSet::State::Insert);
+    QCOMPARE(w->lines.row(), 1);
+    QCOMPARE(w->lines.rowCount(), 4);
+    QCOMPARE(w->lines.asInteger(QStringLiteral("ID_ORDER")), w->order1);
+    QCOMPARE(w->grid->currentIndex().row(), 1);
+    QCOMPARE(buttons(nav), QStringLiteral("ID-PC"));
+    nav.cancelButton()->click();
+    QCOMPARE(w->lines.rowCount(), 3);
+
+    // Delete deletes at once: no question.
+    bool asked = false;
+    test::whenModal([&asked](QWidget *box) {
+        asked = true;
+        box->close();
+    }, nullptr, 300);
+    const int deleted = w->lines.asInteger(QStringLiteral("ID_ORDER_LINE"));
+    nav.deleteButton()->click();
+    QTest::qWait(400);
+    QVERIFY(!asked);
+    QCOMPARE(w->lines.rowCount(), 2);
+    QVERIFY(!w->store.scalar(QStringLiteral("SELECT 1 FROM ORDER_LINE WHERE ID_ORDER_LINE = %1").arg(deleted)).isValid());
+
+    // An order without lines: only insert.
+    w->orders.setRow(1);
+    nav.deleteButton()->click();
+    QCOMPARE(w->lines.rowCount(), 0);
+    QCOMPARE(buttons(nav), QStringLiteral("I----"));
+
+    // The navigator's own state disables every button; so does a closed data set.
+    nav.setEnabled(false);
+    QCOMPARE(buttons(nav), QStringLiteral("-----"));
+    nav.setEnabled(true);
+    w->lines.close();
+    QCOMPARE(buttons(nav), QStringLiteral("-----"));
+}
+
+void TestGridEditing::navigatorPostRefusedKeepsTheInput()
+{
+    DbNavigator nav(w->window.get());
+    nav.setDataSet(&w->lines);
+    nav.show();
+    w->lines.edit();
+    w->lines.setValue(Quantity, -1);
+    BoxAnswer box;
+    answerBox(&box, QMessageBox::Ok);
+    nav.postButton()->click();
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("Количество не может быть отрицательным"));
+    QCOMPARE(w->lines.state(), DataSet::State::Edit);
+    QCOMPARE(w->lines.asInteger(Quantity), -1);
+    QCOMPARE(buttons(nav), QStringLiteral("ID-PC"));
 }
 
 QTEST_MAIN(TestGridEditing)
