@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ListSortSql.h"
+
 // SQL sent by the directories windows: the distributors list and the goods
 // list, and the names of the stored procedures they run. A statement is its
 // lines joined by line breaks.
@@ -16,10 +18,7 @@ inline constexpr const char *GoodListSelect = "SELECT * FROM Good";
 inline constexpr const char *GoodListOrderById = "ORDER BY ID_GOOD";
 
 // The order line after a click on a column title of either list:
-// ListSortPrefix + the column's field name, + ListSortDescending for a
-// descending sort.
-inline constexpr const char *ListSortPrefix = "order by ";
-inline constexpr const char *ListSortDescending = " desc";
+// ListSortPrefix + the column's field name (+ ListSortDescending).
 
 // Stored procedures, called with their parameters by position.
 // Distributor_Insert(P_FIO, P_ADDRESS, P_PHONE text; P_BIRTHDAY date)

@@ -2,10 +2,10 @@
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
-#include "directories/DirectoriesSql.h"
 #include "ui/DataGrid.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
+#include "ui/ListSortRule.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -41,7 +41,6 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     , m_layout(layout)
     , m_query(new DataSet(layout.queryName, this))
 {
-    m_query->setSql({layout.selectLine, layout.codeOrderLine});
     m_query->setFieldDefs(layout.fields);
 
     QStringList fields;
@@ -68,6 +67,8 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     m_grid->setAutoSortMarking(true);
     m_grid->setEditable(false);
     m_grid->setRowIndicatorShown(false);
+    m_sort = std::make_unique<ui::ListSortRule>(ui::ListSortRule::Variant::Lists, m_query, m_grid, fields,
+                                                layout.selectLine, layout.codeOrderLine);
     connect(m_grid, &ui::DataGrid::titleBtnClick, this,
             [this](int column, ui::SortMarker markerAtClick, Qt::KeyboardModifiers) {
                 gridTitleBtnClick(column, markerAtClick);
@@ -132,9 +133,7 @@ SortableListForm::~SortableListForm() = default;
 void SortableListForm::FormShow()
 {
     m_query->close();
-    m_query->setSql({m_layout.selectLine, m_layout.codeOrderLine});
-    m_grid->clearSortMarkers();
-    m_grid->setSortMarker(0, ui::SortMarker::Down);
+    m_sort->prepareShow();
     m_query->open();
     CheckButtons();
 }
@@ -156,28 +155,10 @@ void SortableListForm::SpeedButton4Click()
     close();
 }
 
-void SortableListForm::reopenWithOrder(const QString &orderLine)
-{
-    m_query->close();
-    QStringList lines = m_query->sql();
-    while (lines.size() > 1)
-        lines.removeLast();
-    if (lines.isEmpty())
-        lines << m_layout.selectLine;
-    lines << orderLine;
-    m_query->setSql(lines);
-    m_query->open();
-}
-
 void SortableListForm::gridTitleBtnClick(int column, ui::SortMarker markerAtClick)
 {
-    if (column < 0 || column >= m_layout.columns.size())
-        return;
-    QString orderLine = QString::fromLatin1(sql::ListSortPrefix) + m_layout.columns.at(column).field;
-    if (markerAtClick == ui::SortMarker::Down)
-        orderLine += QString::fromLatin1(sql::ListSortDescending);
     // The row count does not change: the buttons stay as they are.
-    ui::guard([&] { reopenWithOrder(orderLine); });
+    ui::guard([&] { m_sort->titleClick(column, markerAtClick); });
 }
 
 void SortableListForm::gridDblClick()

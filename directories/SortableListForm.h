@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QProgressBar;
@@ -21,6 +22,7 @@ class DataSetModel;
 namespace ui {
 class DataGrid;
 class FlatButton;
+class ListSortRule;
 } // namespace ui
 
 // A directory list window: a read-only grid over a fresh read of one table,
@@ -30,10 +32,10 @@ class FlatButton;
 // add, change and delete commands with its own dialog and procedures.
 //
 // The query text is always two lines: the select line and an order line.
-// Every showing starts in code order with only the code column (the first)
-// marked down. A title click re-reads the table ordered by the clicked column:
-// descending when the column was marked down, ascending otherwise; the grid
-// then moves the marker. Add, change and delete keep the order in effect and
+// Sorting follows the lists' rule (ui::ListSortRule): every showing starts
+// in code order with only the code column (the first) marked down; a title
+// click re-reads the table ordered by the clicked column, descending when the
+// column was marked down, ascending otherwise; the grid then moves the marker. Add, change and delete keep the order in effect and
 // re-read the list afterwards (reReadAfterAdd, reReadAfterChange,
 // reReadAfterDelete).
 class SortableListForm : public ui::Form
@@ -133,13 +135,13 @@ protected:
     QStatusBar *StatusBar1;
 
 private:
-    void reopenWithOrder(const QString &orderLine);
     void reRead();
 
     Layout m_layout;
     DataSet *m_query;
     DataSetModel *m_source;
     ui::DataGrid *m_grid;
+    std::unique_ptr<ui::ListSortRule> m_sort;
 };
 
 } // namespace tarvo
