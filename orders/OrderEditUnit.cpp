@@ -1,10 +1,178 @@
 #include "orders/OrderEditUnit.h"
 
+#include "data/DataSet.h"
+#include "orders/OrdersSql.h"
+#include "ui/DateEdit.h"
+#include "ui/FlatButton.h"
+#include "ui/Guard.h"
+#include "ui/LookupChoice.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
 namespace tarvo {
+
+namespace {
+
+constexpr int FieldWidth = 121;
+constexpr int FieldHeight = 21;
+constexpr int ChoiceWidth = 409;
+constexpr int ButtonWidth = 113;
+constexpr int ButtonHeight = 27;
+
+const QString IdDistributor = QStringLiteral("ID_DISTRIBUTOR");
+
+QLabel *boldLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
 
 TfmOrderEdit::TfmOrderEdit(QWidget *parent)
     : ui::Form(QStringLiteral("fmOrderEdit"), QStringLiteral("Заказ"), 463, 224, parent)
+    , aqDistributors(new DataSet(QStringLiteral("aqDistributors"), this))
 {
+    aqDistributors->setSql({QString::fromLatin1(sql::OrderEditDistributorsSelect),
+                            QString::fromLatin1(sql::OrderEditDistributorsOrder)});
+    aqDistributors->setFieldDefs({FieldDef::data(QStringLiteral("BIRTHDAY"), FieldType::DateTime)});
+
+    paOrderNum = new QLabel(this);
+    paOrderNum->setObjectName(QStringLiteral("paOrderNum"));
+    paOrderNum->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    paOrderNum->setAlignment(Qt::AlignCenter);
+    paOrderNum->setFixedSize(FieldWidth, FieldHeight);
+
+    // Created in their tab order: the distributor before the date.
+    rlcDistributors = new ui::LookupChoice(this);
+    rlcDistributors->setObjectName(QStringLiteral("rlcDistributors"));
+    rlcDistributors->setFixedSize(ChoiceWidth, FieldHeight);
+    rlcDistributors->setListSource(aqDistributors, IdDistributor,
+                                   {QStringLiteral("FIO"), IdDistributor, QStringLiteral("PHONE"),
+                                    QStringLiteral("ADDRESS")});
+    deOrderDate = new ui::DateEdit(this);
+    deOrderDate->setObjectName(QStringLiteral("deOrderDate"));
+    deOrderDate->setFixedSize(FieldWidth, FieldHeight);
+    setTabOrder(rlcDistributors, deOrderDate);
+
+    rsbOk = ui::FlatButton::ok(this);
+    rsbOk->setObjectName(QStringLiteral("rsbOk"));
+    rsbOk->setFixedSize(ButtonWidth, ButtonHeight);
+    RxSpeedButton2 = ui::FlatButton::cancel(this);
+    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
+    RxSpeedButton2->setFixedSize(ButtonWidth, ButtonHeight);
+
+    QLabel *numberLabel = boldLabel(QStringLiteral("lbOrderNum"), QStringLiteral("Номер заказа"), this);
+    QLabel *dateLabel = boldLabel(QStringLiteral("lbOrderDate"), QStringLiteral("Дата"), this);
+    dateLabel->setBuddy(deOrderDate);
+    QLabel *distributorLabel = boldLabel(QStringLiteral("lbDistributor"), QStringLiteral("Дистрибьютор"), this);
+    distributorLabel->setBuddy(rlcDistributors);
+
+    auto *top = new QGridLayout;
+    top->setHorizontalSpacing(24);
+    top->setVerticalSpacing(2);
+    top->addWidget(numberLabel, 0, 0);
+    top->addWidget(paOrderNum, 1, 0);
+    top->addWidget(dateLabel, 0, 1);
+    top->addWidget(deOrderDate, 1, 1);
+    top->setColumnStretch(2, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(rsbOk);
+    buttons->addWidget(RxSpeedButton2);
+    buttons->addStretch(1);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(16, 10, 16, 12);
+    main->setSpacing(2);
+    main->addLayout(top);
+    main->addSpacing(10);
+    main->addWidget(distributorLabel);
+    main->addWidget(rlcDistributors);
+    main->addStretch(1);
+    main->addLayout(buttons);
+
+    connect(rsbOk, &QToolButton::clicked, this, &QDialog::accept);
+    connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
+    connect(deOrderDate, &ui::DateEdit::changed, this, [this] { ui::guard([this] { deOrderDateChange(); }); });
+    connect(rlcDistributors, &ui::LookupChoice::changed, this,
+            [this] { ui::guard([this] { rlcDistributorsChange(); }); });
+}
+
+void TfmOrderEdit::setOrderNumber(const QString &text)
+{
+    paOrderNum->setText(text);
+}
+
+void TfmOrderEdit::setOrderDate(DateTime date)
+{
+    // Day 0 is no date: the field then shows today's date.
+    deOrderDate->setDate(date.days() == 0.0 ? DateTime::today() : date);
+}
+
+void TfmOrderEdit::setDistributorKey(const QVariant &key)
+{
+    rlcDistributors->setKey(key);
+}
+
+void TfmOrderEdit::setLockDate(DateTime lockDate)
+{
+    m_lockDate = lockDate;
+    deOrderDate->setCalendarMinimum(lockDate.days() == 0.0 ? std::nullopt : std::optional<DateTime>(lockDate));
+}
+
+DateTime TfmOrderEdit::orderDate() const
+{
+    const std::optional<DateTime> d = deOrderDate->date();
+    return d ? d->dateOnly() : DateTime::today();
+}
+
+QVariant TfmOrderEdit::distributorKey() const
+{
+    return rlcDistributors->key();
+}
+
+void TfmOrderEdit::FormShow()
+{
+    // The list is read afresh; the choice looks up the key it was given.
+    ui::guard([this] {
+        aqDistributors->close();
+        aqDistributors->open();
+    });
+    if (orderDate() < m_lockDate)
+        deOrderDate->setDate(m_lockDate);
+    CheckOk();
+}
+
+void TfmOrderEdit::FormClose()
+{
+    aqDistributors->close();
+}
+
+void TfmOrderEdit::CheckOk()
+{
+    const std::optional<DateTime> typed = deOrderDate->date();
+    // A text that is no valid date would be taken as today's date: it does
+    // not count as a date, just as a blank field does not.
+    const bool hasDate = typed && typed->days() != 0.0 && !deOrderDate->isBlank();
+    bool distributor = false;
+    if (aqDistributors->isActive()) {
+        const QVariant key = rlcDistributors->key();
+        bool numeric = false;
+        const int code = key.isValid() ? key.toString().toInt(&numeric) : 0;
+        distributor = numeric && aqDistributors->row() >= 0
+                      && code == aqDistributors->asInteger(IdDistributor);
+    }
+    rsbOk->setEnabled(hasDate && distributor);
 }
 
 } // namespace tarvo

@@ -1,10 +1,286 @@
+// The orders window: its data sets, grids, panels and their connections.
+// The handlers are in OrderHandlers.cpp.
+
 #include "orders/OrderUnit.h"
 
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/StoredProc.h"
+#include "orders/OrderTotals.h"
+#include "orders/OrdersSql.h"
+#include "ui/DataGrid.h"
+#include "ui/DbNavigator.h"
+#include "ui/FlatButton.h"
+#include "ui/Guard.h"
+#include "ui/ListSortRule.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
+
 namespace tarvo {
+
+namespace {
+
+constexpr int PanelHeight = 41;
+constexpr int ButtonWidth = 109;
+constexpr int ButtonHeight = 33;
+constexpr int PrintWidth = 247;
+constexpr int SplitterWidth = 10;
+constexpr int LinesHeight = 210;
+// Columns without a design width take their field's display width: ten
+// characters for an integer.
+constexpr int IntegerChars = 10;
+
+const QString IdOrder = QStringLiteral("ID_ORDER");
+const QString IdGood = QStringLiteral("ID_GOOD");
+
+QFrame *panel(const QString &name, QWidget *parent)
+{
+    auto *p = new QFrame(parent);
+    p->setObjectName(name);
+    p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    p->setLineWidth(1);
+    p->setFixedHeight(PanelHeight);
+    return p;
+}
+
+ui::FlatButton *button(const QString &name, const QString &caption, int width, QWidget *parent)
+{
+    auto *b = new ui::FlatButton(caption, parent);
+    b->setObjectName(name);
+    b->setFixedSize(width, ButtonHeight);
+    return b;
+}
+
+ui::GridColumn column(int field, const QString &title, int width, Qt::Alignment alignment,
+                      Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    ui::GridColumn c = ui::GridColumn::make(field, title, width, alignment);
+    c.titleAlignment = titleAlignment;
+    return c;
+}
+
+} // namespace
 
 TfmOrders::TfmOrders(QWidget *parent)
     : ui::Form(QStringLiteral("fmOrders"), QStringLiteral("Заказы"), 961, 727, parent)
 {
+    buildDataSets();
+    buildOrdersGrid();
+    buildLinesGrid();
+    buildPanels();
+
+    auto *upper = new QWidget(this);
+    upper->setObjectName(QStringLiteral("paOrders"));
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(0);
+    upperLayout->addWidget(ehgOrders, 1);
+    upperLayout->addWidget(paOrderButtons);
+
+    // Each side of the bar keeps at least one pixel.
+    dfsSplitter1 = new QSplitter(Qt::Vertical, this);
+    dfsSplitter1->setObjectName(QStringLiteral("dfsSplitter1"));
+    dfsSplitter1->setHandleWidth(SplitterWidth);
+    dfsSplitter1->setChildrenCollapsible(false);
+    dfsSplitter1->addWidget(upper);
+    dfsSplitter1->addWidget(ehgOrder_Line);
+    upper->setMinimumHeight(1);
+    ehgOrder_Line->setMinimumHeight(1);
+    dfsSplitter1->setStretchFactor(0, 1);
+    dfsSplitter1->setStretchFactor(1, 0);
+    dfsSplitter1->setSizes({height() - LinesHeight - SplitterWidth - PanelHeight, LinesHeight});
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(dfsSplitter1, 1);
+    main->addWidget(paBottom);
+}
+
+TfmOrders::~TfmOrders() = default;
+
+void TfmOrders::buildDataSets()
+{
+    aqGoods = new DataSet(QStringLiteral("aqGoods"), this);
+    aqGoods->setSql({QString::fromLatin1(sql::OrderGoodsSelect), QString::fromLatin1(sql::OrderGoodsOrder)});
+    aqGoods->setFieldDefs({FieldDef::data(QStringLiteral("PRICE"), FieldType::Currency),
+                           FieldDef::data(QStringLiteral("NsP"), FieldType::Boolean)});
+    aqGoods->setKeyField(IdGood);
+
+    aqOrders = new DataSet(QStringLiteral("aqOrders"), this);
+    FieldDef idOrder = FieldDef::data(IdOrder, FieldType::Integer);
+    idOrder.readOnly = true;
+    FieldDef idDistributor = FieldDef::data(QStringLiteral("ID_DISTRIBUTOR"), FieldType::Integer);
+    idDistributor.readOnly = true;
+    aqOrders->setFieldDefs({FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime, QStringLiteral("dd.mm.yyyy")),
+                            FieldDef::data(QStringLiteral("Lock"), FieldType::DateTime), idOrder, idDistributor,
+                            FieldDef::calculated(QStringLiteral("QTY"), FieldType::Integer),
+                            FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency,
+                                                 QStringLiteral("currency"))});
+    aqOrders->setKeyField(IdOrder);
+    m_totals = new OrderTotals(this);
+    aqOrders->setCalcFieldsHandler([this](DataSet &ds) { aqOrdersCalcFields(ds); });
+    // Every reading of the list takes the totals afresh.
+    connect(aqOrders, &DataSet::afterClose, m_totals, &OrderTotals::invalidate);
+    connect(aqOrders, &DataSet::afterScroll, this, [this] { ui::guard([this] { aqOrdersAfterScroll(); }); });
+
+    aqOrderLine = new DataSet(QStringLiteral("aqOrderLine"), this);
+    aqOrderLine->setSql({QString::fromLatin1(sql::OrderLineSelect), QString::fromLatin1(sql::OrderLineWhere)});
+    aqOrderLine->setMaster(aqOrders);
+    aqOrderLine->setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
+    FieldDef idLine = FieldDef::data(QStringLiteral("ID_ORDER_LINE"), FieldType::Integer);
+    idLine.readOnly = true;
+    FieldDef rate = FieldDef::data(QStringLiteral("Nsp_Val"), FieldType::Currency);
+    rate.readOnly = true;
+    FieldDef goodName = FieldDef::lookup(QStringLiteral("GOOD_NAME"), FieldType::Text, IdGood, aqGoods, IdGood,
+                                         QStringLiteral("GOOD_NAME"));
+    goodName.size = 50;
+    // The good's exact price (a currency field): the amounts are those the
+    // order's total, the receipt and the tax return count.
+    FieldDef price = FieldDef::lookup(QStringLiteral("PRICE"), FieldType::Currency, IdGood, aqGoods, IdGood,
+                                      QStringLiteral("PRICE"));
+    price.displayFormat = QStringLiteral("currency");
+    price.readOnly = true;
+    FieldDef taxed = FieldDef::lookup(QStringLiteral("Nsp"), FieldType::Boolean, IdGood, aqGoods, IdGood,
+                                      QStringLiteral("NsP"));
+    taxed.readOnly = true;
+    aqOrderLine->setFieldDefs({idLine, FieldDef::data(IdOrder, FieldType::Integer),
+                               FieldDef::data(IdGood, FieldType::Integer),
+                               FieldDef::data(QStringLiteral("QUANTITY"), FieldType::Integer), rate, goodName, price,
+                               taxed,
+                               FieldDef::calculated(QStringLiteral("SUMMA"), FieldType::Currency,
+                                                    QStringLiteral("currency")),
+                               FieldDef::calculated(QStringLiteral("NSP_SUM"), FieldType::Currency,
+                                                    QStringLiteral("currency"))});
+    aqOrderLine->setCalcFieldsHandler([this](DataSet &ds) { aqOrderLineCalcFields(ds); });
+    aqOrderLine->setEditErrorHandler([this](DataSet &ds, const DataError &e) { aqOrderLineEditError(ds, e); });
+    connect(aqOrderLine, &DataSet::afterPost, this, [this] { ui::guard([this] { aqOrderLineAfterPost(); }); });
+    connect(aqOrderLine, &DataSet::afterDelete, this, [this] { ui::guard([this] { aqOrderLineAfterDelete(); }); });
+
+    aspAddOrder = new StoredProc(QStringLiteral("aspAddOrder"), QString::fromLatin1(sql::OrderInsertProc),
+                                 {{QStringLiteral("[P_DATE]"), FieldType::DateTime},
+                                  {QStringLiteral("[P_ID_DISTRIBUTOR]"), FieldType::Integer}},
+                                 this);
+    aspChangeOrder = new StoredProc(QStringLiteral("aspChangeOrder"), QString::fromLatin1(sql::OrderUpdateProc),
+                                    {{QStringLiteral("P_DATE"), FieldType::DateTime},
+                                     {QStringLiteral("P_ID_DISTRIBUTOR"), FieldType::Integer},
+                                     {QStringLiteral("P_ID_ORDER"), FieldType::Integer}},
+                                    this);
+    aspDeleteOrder = new StoredProc(QStringLiteral("aspDeleteOrder"), QString::fromLatin1(sql::OrderDeleteProc),
+                                    {{QStringLiteral("[P_ID_ORDER]"), FieldType::Integer}}, this);
+}
+
+void TfmOrders::buildOrdersGrid()
+{
+    dsOrders = new DataSetModel(aqOrders, this);
+    dsOrders->setObjectName(QStringLiteral("dsOrders"));
+    const QStringList fields = {IdOrder, QStringLiteral("DATE"), QStringLiteral("QTY"), QStringLiteral("SUMM"),
+                                QStringLiteral("ID_DISTRIBUTOR"), QStringLiteral("FIO"), QStringLiteral("ADDRESS"),
+                                QStringLiteral("PHONE")};
+    dsOrders->setFields(fields);
+
+    ehgOrders = new ui::DataGrid(this);
+    ehgOrders->setObjectName(QStringLiteral("ehgOrders"));
+    ehgOrders->setModel(dsOrders);
+    const int integerWidth = fontMetrics().horizontalAdvance(QLatin1Char('0')) * IntegerChars + 4;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<ui::GridColumn> columns = {
+        column(0, QStringLiteral("Номер заказа | 1"), integerWidth, Qt::AlignCenter, Qt::AlignCenter),
+        column(1, QStringLiteral("Дата Заказа|2"), 77, left),
+        column(2, QStringLiteral("Позиции|Количество|3"), integerWidth, Qt::AlignCenter),
+        column(3, QStringLiteral("Позиции|Сумма|4"), 69, Qt::AlignCenter),
+        column(4, QStringLiteral("Дистрибьютор|Код|5"), integerWidth, Qt::AlignCenter),
+        column(5, QStringLiteral("Дистрибьютор|ФИО|6"), 206, left),
+        column(6, QStringLiteral("Дистрибьютор|Адрес|7"), 288, left),
+        column(7, QStringLiteral("Дистрибьютор|Телефон|8"), 97, Qt::AlignCenter),
+    };
+    // The calculated totals do not sort.
+    for (int c : {0, 1, 4, 5, 6, 7})
+        columns[c].titleButton = true;
+    for (ui::GridColumn &c : columns)
+        c.readOnly = true;
+    ehgOrders->setColumns(columns);
+    ehgOrders->setEditable(false);
+    ehgOrders->setRowIndicatorShown(true);
+    ehgOrders->setAutoSortMarking(true);
+
+    m_sort = std::make_unique<ui::ListSortRule>(ui::ListSortRule::Variant::Orders, aqOrders, ehgOrders, fields,
+                                                QString::fromLatin1(sql::OrderListSelect));
+    connect(ehgOrders, &ui::DataGrid::titleBtnClick, this,
+            [this](int c, ui::SortMarker marker, Qt::KeyboardModifiers) { ehgOrdersTitleBtnClick(c, marker); });
+    connect(ehgOrders, &ui::DataGrid::dblClick, this, [this] { ehgOrdersDblClick(); });
+}
+
+void TfmOrders::buildLinesGrid()
+{
+    dsOrderLine = new DataSetModel(aqOrderLine, this);
+    dsOrderLine->setObjectName(QStringLiteral("dsOrderLine"));
+    dsOrderLine->setFields({IdGood, QStringLiteral("GOOD_NAME"), QStringLiteral("PRICE"), QStringLiteral("QUANTITY"),
+                            QStringLiteral("SUMMA"), QStringLiteral("NSP_SUM")});
+    dsOrderLine->setEditable(true);
+
+    ehgOrder_Line = new ui::DataGrid(this);
+    ehgOrder_Line->setObjectName(QStringLiteral("ehgOrder_Line"));
+    ehgOrder_Line->setModel(dsOrderLine);
+    const int integerWidth = fontMetrics().horizontalAdvance(QLatin1Char('0')) * IntegerChars + 4;
+    QList<ui::GridColumn> columns = {
+        column(0, QStringLiteral("Товар|Код|1"), integerWidth, Qt::AlignLeft | Qt::AlignVCenter),
+        column(1, QStringLiteral("Товар|Наименование|2"), 486, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter),
+        column(2, QStringLiteral("Товар|Цена|3"), 108, Qt::AlignCenter),
+        column(3, QStringLiteral("Товар|Количество|4"), 82, Qt::AlignCenter),
+        column(4, QStringLiteral("Сумма|Позиции|5"), 97, Qt::AlignCenter),
+        column(5, QStringLiteral("Сумма|НсП|6"), 93, Qt::AlignCenter),
+    };
+    for (int c : {0, 2, 4, 5})
+        columns[c].readOnly = true;
+    for (int c : {4, 5}) {
+        columns[c].bold = true;
+        columns[c].background = QColor(Qt::yellow);
+    }
+    ehgOrder_Line->setColumns(columns);
+    ehgOrder_Line->setEditable(true);
+    ehgOrder_Line->setRowIndicatorShown(true);
+}
+
+void TfmOrders::buildPanels()
+{
+    paOrderButtons = panel(QStringLiteral("paOrderButtons"), this);
+    sbAddOrder = button(QStringLiteral("sbAddOrder"), QStringLiteral("&Добавить"), ButtonWidth, paOrderButtons);
+    sbChangeOrder = button(QStringLiteral("sbChangeOrder"), QStringLiteral("&Изменить"), ButtonWidth, paOrderButtons);
+    sbDeleteOrder = button(QStringLiteral("sbDeleteOrder"), QStringLiteral("&Удалить"), ButtonWidth, paOrderButtons);
+    sbPrint = button(QStringLiteral("sbPrint"), QStringLiteral("&Распечатать чек дистрибьютора"), PrintWidth,
+                     paOrderButtons);
+    sbPrint->setGlyph(ui::FlatButton::Glyph::Print);
+    auto *orderRow = new QHBoxLayout(paOrderButtons);
+    orderRow->setContentsMargins(3, 3, 3, 3);
+    orderRow->setSpacing(1);
+    orderRow->addWidget(sbAddOrder);
+    orderRow->addWidget(sbChangeOrder);
+    orderRow->addWidget(sbDeleteOrder);
+    orderRow->addSpacing(24);
+    orderRow->addWidget(sbPrint);
+    orderRow->addStretch(1);
+
+    paBottom = panel(QStringLiteral("paBottom"), this);
+    dbNav = new ui::DbNavigator(paBottom);
+    dbNav->setObjectName(QStringLiteral("dbNav"));
+    dbNav->setDataSet(aqOrderLine);
+    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), ButtonWidth, paBottom);
+    auto *bottomRow = new QHBoxLayout(paBottom);
+    bottomRow->setContentsMargins(3, 3, 3, 3);
+    bottomRow->setSpacing(1);
+    bottomRow->addWidget(dbNav, 0, Qt::AlignVCenter);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(SpeedButton4);
+
+    connect(sbAddOrder, &QToolButton::clicked, this, [this] { ui::guard([this] { sbAddOrderClick(); }); });
+    connect(sbChangeOrder, &QToolButton::clicked, this, [this] { ui::guard([this] { sbChangeOrderClick(); }); });
+    connect(sbDeleteOrder, &QToolButton::clicked, this, [this] { ui::guard([this] { sbDeleteOrderClick(); }); });
+    connect(sbPrint, &QToolButton::clicked, this, [this] { ui::guard([this] { sbPrintClick(); }); });
+    connect(SpeedButton4, &QToolButton::clicked, this, &TfmOrders::SpeedButton4Click);
 }
 
 } // namespace tarvo

@@ -1,16 +1,118 @@
 #pragma once
 
 #include "ui/Form.h"
+#include "ui/GridColumn.h"
 #include "ui/Singleton.h"
+
+#include <memory>
+
+class QFrame;
+class QSplitter;
 
 namespace tarvo {
 
-// The window "Заказы".
+class DataError;
+class DataSet;
+class DataSetModel;
+class OrderTotals;
+class StoredProc;
+
+namespace ui {
+class DataGrid;
+class DbNavigator;
+class FlatButton;
+class ListSortRule;
+} // namespace ui
+
+// The window "Заказы": the distributors' orders above, the lines of the
+// current order below, edited in place.
+//
+// The orders list (aqOrders over V_ORDER) shows each order with its
+// distributor and its totals QTY and SUMM at the goods' current prices; it
+// sorts by a click on a sortable title (the orders variant of the lists'
+// rule: the order stays across showings). Orders are added, changed and
+// deleted through the header dialog TfmOrderEdit and the procedures
+// Order_Insert, Order_Update and Order_Delete; the receipt of the current
+// order is previewed through TfmCheck.
+//
+// The line list (aqOrderLine) follows the current order. A line's good is
+// chosen by name from the goods (aqGoods, by name), which sets its ID_GOOD;
+// its PRICE is the good's exact price, SUMMA = QUANTITY x PRICE and NSP_SUM
+// the tax the line contains (SUMMA x rate, half to even to four decimals)
+// for a taxed good. After every posted or deleted line the current order's
+// totals are read again at once and the line list is read again, its cursor
+// on the first line. A pending line is posted before the current order
+// changes and discarded when the window closes.
+//
+// An order dated before its lock date is locked (CheckLock): its lines are
+// read-only, the navigator is disabled, it cannot be changed or deleted, but
+// its receipt can be printed. Without a current order (an empty list) the
+// line grid and the navigator are disabled too: no line without an order.
 class TfmOrders : public ui::Form, public ui::Singleton<TfmOrders>
 {
     Q_OBJECT
 public:
     explicit TfmOrders(QWidget *parent = nullptr);
+    ~TfmOrders() override;
+
+protected:
+    void formShow() override { FormShow(); }
+    void formClose() override { FormClose(); }
+
+private:
+    // Building (OrderUnit.cpp).
+    void buildDataSets();
+    void buildOrdersGrid();
+    void buildLinesGrid();
+    void buildPanels();
+
+    // Handlers (OrderHandlers.cpp).
+    void FormShow();
+    void FormClose();
+    void CheckLock();
+    void aqOrdersAfterScroll();
+    void aqOrdersCalcFields(DataSet &ds);
+    void aqOrderLineCalcFields(DataSet &ds);
+    void aqOrderLineAfterPost();
+    void aqOrderLineAfterDelete();
+    void aqOrderLineEditError(DataSet &ds, const DataError &error);
+    void sbAddOrderClick();
+    void sbChangeOrderClick();
+    void ehgOrdersDblClick();
+    void sbDeleteOrderClick();
+    void sbPrintClick();
+    void ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick);
+    void SpeedButton4Click();
+
+    // The current order's row and lines after a line was posted or deleted.
+    void refreshCurrentOrder();
+    void rereadLinesOf(int idOrder);
+    bool hasCurrentOrder() const;
+    bool currentOrderLocked() const;
+    void reopenOrders();
+
+    DataSet *aqOrders;
+    DataSet *aqOrderLine;
+    DataSet *aqGoods;
+    OrderTotals *m_totals;
+    DataSetModel *dsOrders;
+    DataSetModel *dsOrderLine;
+    StoredProc *aspAddOrder;
+    StoredProc *aspChangeOrder;
+    StoredProc *aspDeleteOrder;
+    std::unique_ptr<ui::ListSortRule> m_sort;
+
+    ui::DataGrid *ehgOrders;
+    ui::DataGrid *ehgOrder_Line;
+    QSplitter *dfsSplitter1;
+    QFrame *paOrderButtons;
+    QFrame *paBottom;
+    ui::FlatButton *sbAddOrder;
+    ui::FlatButton *sbChangeOrder;
+    ui::FlatButton *sbDeleteOrder;
+    ui::FlatButton *sbPrint;
+    ui::FlatButton *SpeedButton4;
+    ui::DbNavigator *dbNav;
 };
 
 } // namespace tarvo

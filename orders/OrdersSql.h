@@ -36,6 +36,9 @@ inline constexpr const char *OrderTotalsFrom =
     "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD";
 inline constexpr const char *OrderTotalsWhere = "WHERE ID_ORDER=:ID_ORDER";
 inline constexpr const char *OrderTotalsGroupBy = "GROUP BY ORDER_LINE.ID_ORDER;";
+// aqGetQtyAll: the same totals for every order in one grouped read (the
+// select, from and group-by lines above without the where line), read once
+// per reading of the orders list instead of once per order row.
 
 // aqCheck of the distributor's receipt: the order's lines with order, good
 // and distributor.

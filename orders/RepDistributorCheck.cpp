@@ -10,4 +10,8 @@ TfmCheck::TfmCheck(QWidget *parent)
     resize(759, 604);
 }
 
+void TfmCheck::print(int)
+{
+}
+
 } // namespace tarvo

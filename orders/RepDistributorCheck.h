@@ -13,6 +13,9 @@ class TfmCheck : public QWidget, public ui::Singleton<TfmCheck>
     Q_OBJECT
 public:
     explicit TfmCheck(QWidget *parent = nullptr);
+
+    // Previews the receipt of the order and returns when the preview closes.
+    void print(int idOrder);
 };
 
 } // namespace tarvo

@@ -1,0 +1,255 @@
+// The orders window's handlers: showing and closing, the lock of the current
+// order, the totals and line amounts, the order commands and the sort.
+
+#include "orders/OrderUnit.h"
+
+#include "data/DataError.h"
+#include "data/DataSet.h"
+#include "data/Money.h"
+#include "data/StoredProc.h"
+#include "orders/OrderEditUnit.h"
+#include "orders/OrderTotals.h"
+#include "orders/RepDistributorCheck.h"
+#include "ui/DataGrid.h"
+#include "ui/DbNavigator.h"
+#include "ui/FlatButton.h"
+#include "ui/Guard.h"
+#include "ui/ListSortRule.h"
+#include "ui/MessageBoxes.h"
+
+#include <QTimer>
+
+namespace tarvo {
+
+namespace {
+
+const QString IdOrder = QStringLiteral("ID_ORDER");
+const QString IdDistributor = QStringLiteral("ID_DISTRIBUTOR");
+const QString Date = QStringLiteral("DATE");
+const QString Lock = QStringLiteral("Lock");
+
+// Whole days of a date-time field; a null date counts as day 0.
+int wholeDays(const DataSet &ds, const QString &field)
+{
+    const std::optional<DateTime> d = ds.asDateTime(field);
+    return d ? d->wholeDays() : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- show, close
+
+void TfmOrders::FormShow()
+{
+    // Each step that fails is reported and the window is still shown with
+    // whatever could be read.
+    ui::guard([this] {
+        // Read afresh, so that every line read from now on finds its good.
+        aqGoods->close();
+        aqGoods->open();
+    });
+    ui::guard([this] {
+        aqOrders->close();
+        aqOrders->open();
+    });
+    ui::guard([this] {
+        if (!aqOrderLine->isActive())
+            aqOrderLine->open();
+    });
+    CheckLock();
+}
+
+void TfmOrders::FormClose()
+{
+    // A change of a line that was not posted is discarded without asking.
+    if (aqOrderLine->isEditing())
+        aqOrderLine->cancel();
+    aqOrders->close();
+    aqOrderLine->close();
+    m_totals->close();
+    aqGoods->close();
+}
+
+void TfmOrders::SpeedButton4Click()
+{
+    close();
+}
+
+// ---------------------------------------------------------------- lock
+
+bool TfmOrders::hasCurrentOrder() const
+{
+    return aqOrders->isActive() && aqOrders->row() >= 0;
+}
+
+bool TfmOrders::currentOrderLocked() const
+{
+    // An order dated on the lock day itself is open.
+    return hasCurrentOrder() && wholeDays(*aqOrders, Date) < wholeDays(*aqOrders, Lock);
+}
+
+void TfmOrders::CheckLock()
+{
+    const bool orders = aqOrders->isActive() && !aqOrders->isEmpty();
+    const bool locked = currentOrderLocked();
+    // No line without an order: without a current order the lines are
+    // closed to editing as well.
+    const bool linesOpen = orders && !locked;
+    ehgOrder_Line->setReadOnly(!linesOpen);
+    dbNav->setEnabled(linesOpen);
+    sbDeleteOrder->setEnabled(orders && !locked);
+    sbChangeOrder->setEnabled(sbDeleteOrder->isEnabled());
+    sbPrint->setEnabled(orders);
+}
+
+void TfmOrders::aqOrdersAfterScroll()
+{
+    // The line list follows the order by itself (its parameter comes from
+    // this list's current row).
+    CheckLock();
+}
+
+// ---------------------------------------------------------------- amounts
+
+void TfmOrders::aqOrdersCalcFields(DataSet &ds)
+{
+    const OrderTotals::Totals t = m_totals->totals(ds.asInteger(IdOrder));
+    ds.setValue(QStringLiteral("QTY"), t.quantity);
+    ds.setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+}
+
+void TfmOrders::aqOrderLineCalcFields(DataSet &ds)
+{
+    // Exact: the good's price times the quantity; an empty quantity or a
+    // good not in the list counts as 0.
+    const Money summa = ds.asMoney(QStringLiteral("PRICE")) * qint64(ds.asInteger(QStringLiteral("QUANTITY")));
+    ds.setValue(QStringLiteral("SUMMA"), QVariant::fromValue(summa));
+    // The tax the line contains: the amount times the rate, half to even to
+    // four decimals; none for a good the tax does not apply to.
+    const Money tax = ds.asBoolean(QStringLiteral("Nsp")) ? summa * ds.asMoney(QStringLiteral("Nsp_Val")) : Money();
+    ds.setValue(QStringLiteral("NSP_SUM"), QVariant::fromValue(tax));
+}
+
+void TfmOrders::aqOrderLineAfterPost()
+{
+    refreshCurrentOrder();
+}
+
+void TfmOrders::aqOrderLineAfterDelete()
+{
+    refreshCurrentOrder();
+}
+
+void TfmOrders::refreshCurrentOrder()
+{
+    if (!hasCurrentOrder())
+        return;
+    // The order's totals change at once; nothing is written.
+    const int idOrder = aqOrders->asInteger(IdOrder);
+    const OrderTotals::Totals t = m_totals->reread(idOrder);
+    aqOrders->setValue(QStringLiteral("QTY"), t.quantity);
+    aqOrders->setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+    // The lines are read again once the post or delete (and a move it is
+    // part of) is over.
+    QTimer::singleShot(0, this, [this, idOrder] { ui::guard([this, idOrder] { rereadLinesOf(idOrder); }); });
+}
+
+void TfmOrders::rereadLinesOf(int idOrder)
+{
+    // Not when another order became current meanwhile (its lines were just
+    // read) or a line is being entered again (a new line after the posted one).
+    if (!isVisible() || !hasCurrentOrder() || aqOrders->asInteger(IdOrder) != idOrder
+        || !aqOrderLine->isActive() || aqOrderLine->isEditing())
+        return;
+    aqOrderLine->close();
+    aqOrderLine->open();
+}
+
+void TfmOrders::aqOrderLineEditError(DataSet &, const DataError &)
+{
+    // The error itself follows in the error box.
+    ui::showMessage(this, QStringLiteral("Введены не все данные !"));
+}
+
+// ---------------------------------------------------------------- commands
+
+void TfmOrders::reopenOrders()
+{
+    aqOrders->close();
+    aqOrders->open();
+    CheckLock();
+}
+
+void TfmOrders::sbAddOrderClick()
+{
+    TfmOrderEdit *dialog = TfmOrderEdit::instance();
+    if (!dialog)
+        return;
+    dialog->setOrderNumber(QString());
+    dialog->setOrderDate(DateTime());
+    dialog->setLockDate(hasCurrentOrder() ? aqOrders->asDateTime(Lock).value_or(DateTime()) : DateTime());
+    dialog->setDistributorKey(0);
+    if (dialog->showModal() != QDialog::Accepted)
+        return;
+    aspAddOrder->setParam(0, QVariant::fromValue(dialog->orderDate()));
+    aspAddOrder->setParam(1, dialog->distributorKey());
+    aspAddOrder->execute();
+    // The cursor stands on the first row of the order in effect.
+    reopenOrders();
+}
+
+void TfmOrders::sbChangeOrderClick()
+{
+    TfmOrderEdit *dialog = TfmOrderEdit::instance();
+    if (!dialog || !hasCurrentOrder())
+        return;
+    const int idOrder = aqOrders->asInteger(IdOrder);
+    dialog->setOrderNumber(QString::number(idOrder));
+    dialog->setOrderDate(aqOrders->asDateTime(Date).value_or(DateTime()));
+    dialog->setDistributorKey(aqOrders->asInteger(IdDistributor));
+    dialog->setLockDate(aqOrders->asDateTime(Lock).value_or(DateTime()));
+    if (dialog->showModal() != QDialog::Accepted)
+        return;
+    aspChangeOrder->setParam(0, QVariant::fromValue(dialog->orderDate()));
+    aspChangeOrder->setParam(1, dialog->distributorKey());
+    aspChangeOrder->setParam(2, idOrder);
+    aspChangeOrder->execute();
+    // Back to the position the order had: the changed order, unless the
+    // change moved it in the sort order.
+    const int position = aqOrders->row();
+    reopenOrders();
+    if (position >= 0 && aqOrders->isActive())
+        aqOrders->gotoRowNumber(position);
+}
+
+void TfmOrders::ehgOrdersDblClick()
+{
+    if (sbChangeOrder->isEnabled())
+        ui::guard([this] { sbChangeOrderClick(); });
+}
+
+void TfmOrders::sbDeleteOrderClick()
+{
+    if (!hasCurrentOrder() || !ui::askYesNo(this, QStringLiteral("Вы действительно хотите удалить этот заказ? ")))
+        return;
+    aspDeleteOrder->setParam(0, aqOrders->asInteger(IdOrder));
+    aspDeleteOrder->execute();
+    reopenOrders();
+}
+
+void TfmOrders::sbPrintClick()
+{
+    if (!hasCurrentOrder())
+        return;
+    if (TfmCheck *check = TfmCheck::instance())
+        check->print(aqOrders->asInteger(IdOrder));
+}
+
+void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
+{
+    // Re-reading puts the cursor on the first row; the lock follows it.
+    ui::guard([&] { m_sort->titleClick(column, markerAtClick); });
+    CheckLock();
+}
+
+} // namespace tarvo

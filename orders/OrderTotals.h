@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QHash>
+#include <QObject>
+
+namespace tarvo {
+
+class DataSet;
+
+// The totals of the orders at the goods' current prices: the quantity of an
+// order's lines and their amount. Every reading of the orders list takes the
+// totals of all orders in one grouped read (aqGetQtyAll); after a line of an
+// order is posted or deleted, that order's totals are read again alone
+// (aqGetQty). An order without lines has zero totals.
+class OrderTotals : public QObject
+{
+    Q_OBJECT
+public:
+    struct Totals
+    {
+        int quantity = 0;
+        Money amount;
+    };
+
+    explicit OrderTotals(QObject *parent = nullptr);
+
+    // The order's totals; reads the totals of all orders first when they
+    // have not been read since the last invalidate(). Errors are thrown.
+    Totals totals(int idOrder);
+    // Reads one order's totals again. Errors are thrown.
+    Totals reread(int idOrder);
+    // The next totals() reads all orders again.
+    void invalidate();
+    void close();
+
+    DataSet *allOrders() const { return aqGetQtyAll; }
+    DataSet *oneOrder() const { return aqGetQty; }
+
+private:
+    static Totals fromRow(const DataSet &ds);
+    void readAll();
+
+    DataSet *aqGetQty;
+    DataSet *aqGetQtyAll;
+    QHash<int, Totals> m_totals;
+    bool m_read = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,108 @@
+#include "ui/LookupChoice.h"
+
+#include "data/DataSet.h"
+#include "ui/GridDelegate.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QSignalBlocker>
+
+namespace tarvo::ui {
+
+LookupChoice::LookupChoice(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(false);
+    setMaxVisibleItems(8);
+    connect(this, &QComboBox::activated, this, &LookupChoice::choose);
+    rebuild();
+}
+
+void LookupChoice::setListSource(DataSet *list, const QString &keyField, const QStringList &displayFields)
+{
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+    m_list = list;
+    m_keyField = keyField;
+    m_displayFields = displayFields;
+    if (m_list) {
+        connect(m_list, &DataSet::reset, this, &LookupChoice::rebuild);
+        connect(m_list, &QObject::destroyed, this, [this] {
+            m_list = nullptr;
+            rebuild();
+        });
+    }
+    rebuild();
+}
+
+QString LookupChoice::entryText(int row) const
+{
+    QStringList parts;
+    for (const QString &field : m_displayFields)
+        parts << GridDelegate::singleLine(m_list->displayTextAt(row, m_list->fieldIndex(field)));
+    return parts.join(QStringLiteral(": "));
+}
+
+void LookupChoice::rebuild()
+{
+    m_rebuilding = true;
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+        addItem(emptyText());
+        setItemData(0, QBrush(QColor(Qt::red)), Qt::BackgroundRole);
+        setItemData(0, QBrush(QColor(Qt::white)), Qt::ForegroundRole);
+        if (m_list && m_list->isActive()) {
+            for (int r = 0; r < m_list->rowCount(); ++r)
+                addItem(entryText(r));
+        }
+    }
+    m_rebuilding = false;
+    setKey(m_key);
+}
+
+void LookupChoice::setKey(const QVariant &key)
+{
+    const bool hasKey = key.isValid() && !key.isNull();
+    if (!m_list || !m_list->isActive()) {
+        // Looked up once the list is read.
+        m_key = hasKey ? QVariant(key.toString()) : QVariant();
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(0);
+        }
+        Q_EMIT changed();
+        return;
+    }
+    int index = 0;
+    if (hasKey) {
+        const QString wanted = key.toString();
+        const int column = m_list->fieldIndex(m_keyField);
+        for (int r = 0; column >= 0 && r < m_list->rowCount(); ++r) {
+            if (m_list->valueAt(r, column).toString() == wanted) {
+                index = r + 1;
+                break;
+            }
+        }
+    }
+    choose(index);
+}
+
+void LookupChoice::choose(int index)
+{
+    if (m_rebuilding)
+        return;
+    QVariant key;
+    if (index >= 1 && m_list && m_list->isActive() && index - 1 < m_list->rowCount()) {
+        m_list->setRow(index - 1);
+        key = m_list->valueAt(index - 1, m_list->fieldIndex(m_keyField)).toString();
+    }
+    if (currentIndex() != index) {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(index);
+    }
+    m_key = key;
+    Q_EMIT changed();
+}
+
+} // namespace tarvo::ui
