@@ -1,0 +1,131 @@
+#pragma once
+
+// Helpers of the orders tests: a store with the data module and the orders
+// windows created in the program's order, and access to the window's parts
+// by their objectNames.
+
+#include "data/DMUnit.h"
+#include "data/DataSet.h"
+#include "orders/OrderEditUnit.h"
+#include "orders/OrderLineUnit.h"
+#include "orders/OrderUnit.h"
+#include "orders/RepDistributorCheck.h"
+#include "tests/directories/DirectoriesTest.h"
+#include "tests/store/StoreFixture.h"
+#include "ui/DataGrid.h"
+#include "ui/DbNavigator.h"
+#include "ui/FlatButton.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+namespace tarvo::test {
+
+// A new store made the working folder, the data module, and the orders
+// window, the receipt holder, the header dialog and the line dialog, created
+// in the program's order. One per test function.
+class OrdersWorld
+{
+public:
+    OrdersWorld()
+        : m_saved(QDir::currentPath())
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        if (!store.error().isEmpty())
+            return;
+        QDir::setCurrent(store.folder());
+        dm = std::make_unique<TDM>();
+        orders = std::make_unique<TfmOrders>();
+        check = std::make_unique<TfmCheck>();
+        orderEdit = std::make_unique<TfmOrderEdit>();
+        orderLine = std::make_unique<TfmOrderLine>();
+    }
+    ~OrdersWorld()
+    {
+        if (orders && orders->isVisible())
+            orders->close();
+        orderLine.reset();
+        orderEdit.reset();
+        check.reset();
+        orders.reset();
+        dm.reset();
+        QDir::setCurrent(m_saved);
+    }
+
+    // Shows the orders window (not modally: the test drives it) and waits
+    // until it is up.
+    bool show()
+    {
+        orders->show();
+        orders->activateWindow();
+        return QTest::qWaitForWindowActive(orders.get());
+    }
+    void closeWindow() { orders->close(); }
+
+    DataSet *aqOrders() const { return child<DataSet>(orders.get(), "aqOrders"); }
+    DataSet *aqOrderLine() const { return child<DataSet>(orders.get(), "aqOrderLine"); }
+    ui::DataGrid *ehgOrders() const { return child<ui::DataGrid>(orders.get(), "ehgOrders"); }
+    ui::DataGrid *ehgOrderLine() const { return child<ui::DataGrid>(orders.get(), "ehgOrder_Line"); }
+    ui::DbNavigator *dbNav() const { return child<ui::DbNavigator>(orders.get(), "dbNav"); }
+    ui::FlatButton *button(const char *name) const { return child<ui::FlatButton>(orders.get(), name); }
+
+    // The row of the orders list holding the order, -1 when none.
+    int orderRow(int idOrder) const
+    {
+        DataSet *ds = aqOrders();
+        for (int r = 0; r < ds->rowCount(); ++r) {
+            if (ds->valueAt(r, ds->fieldIndex(QStringLiteral("ID_ORDER"))).toInt() == idOrder)
+                return r;
+        }
+        return -1;
+    }
+    // A field of a row as the grid shows it.
+    static QString shown(const DataSet *ds, int row, const QString &field)
+    {
+        return ds->displayTextAt(row, ds->fieldIndex(field));
+    }
+    // Clicks a cell of a grid (model row and column).
+    static void clickCell(ui::DataGrid *grid, int row, int column)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    }
+    // A double click on a cell of a grid, as the window system delivers it.
+    static void doubleClickCell(ui::DataGrid *grid, int row, int column)
+    {
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // An advance for the month of `month`: orders dated before the first day
+    // of the next month are locked.
+    void addAdvance(const QDate &month)
+    {
+        const auto r = store.exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"),
+                                  {StoreFixture::iso(QDate(month.year(), month.month(), 1)), 10000});
+        if (!r.error.isEmpty())
+            QTest::qFail(qPrintable(r.error), __FILE__, __LINE__);
+    }
+    QVariant storeValue(const QString &sql) const { return store.scalar(sql); }
+    int storedLines(int idOrder) const
+    {
+        return store.scalar(QStringLiteral("SELECT count(*) FROM ORDER_LINE WHERE ID_ORDER = %1").arg(idOrder)).toInt();
+    }
+
+    StoreFixture store;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfmOrders> orders;
+    std::unique_ptr<TfmCheck> check;
+    std::unique_ptr<TfmOrderEdit> orderEdit;
+    std::unique_ptr<TfmOrderLine> orderLine;
+
+private:
+    QString m_saved;
+};
+
+} // namespace tarvo::test
