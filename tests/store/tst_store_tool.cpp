@@ -251,8 +251,10 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT count(*) FROM V_ORDER WHERE DATE < Lock")).toInt() > 0);
     }
 
-    // The stock shell lists the 6 tables and 7 stored queries with their
-    // columns and runs every procedure by position (foreign keys off there).
+    // The stock shell lists the 6 tables, the 2 procedures without parameters
+    // (tables that stay empty) and the 7 stored queries with their columns,
+    // and runs every procedure by position (foreign keys off there), a price
+    // given in roubles as a number.
     void sqliteShell()
     {
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -298,8 +300,11 @@ SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM OR
         QVERIFY2(r.exitCode >= 0, qPrintable(r.err));
         const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList expected{
-            "T AVANS", "T DISTRIBUTOR", "T GOOD", "T ORDER", "T ORDER_LINE", "T SETUP",
+            "T AVANS", "T Add_Avans", "T DElete_Avans", "T DISTRIBUTOR", "T GOOD", "T ORDER", "T ORDER_LINE",
+            "T SETUP",
             "C AVANS: ID_AVANS,Data,SUMMA",
+            "C Add_Avans: NO_PARAMETERS",
+            "C DElete_Avans: NO_PARAMETERS",
             "C DISTRIBUTOR: ID_DISTRIBUTOR,FIO,ADDRESS,BIRTHDAY,PHONE",
             "C GOOD: ID_GOOD,GOOD_NAME,PRICE,NsP",
             "C ORDER: ID_ORDER,DATE,ID_DISTRIBUTOR",
