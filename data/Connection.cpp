@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/Collation.h"
 #include "data/DataError.h"
 
 #include <QDir>
@@ -128,6 +129,11 @@ void Connection::open()
                             break;
                         }
                     }
+                    // Texts sort in the Russian alphabetical order. Should the
+                    // store refuse, SQLite's own order stays: a sort, not a reason
+                    // to refuse the store.
+                    if (failure.isEmpty())
+                        collation::install(db);
                 }
             }
         }
