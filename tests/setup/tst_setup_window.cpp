@@ -107,9 +107,10 @@ private Q_SLOTS:
     {
         QCOMPARE(m_form->objectName(), QStringLiteral("fmSetup"));
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Настройка"));
-        QCOMPARE(m_form->size(), QSize(756, 533));
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        // The designed size is the outer one, frame included.
+        QCOMPARE(m_form->frameGeometry().size(), QSize(756, 533));
 
         auto *rate = field<ui::CalcEdit>(m_form.get(), QStringLiteral("rdbceNsp"));
         QVERIFY(rate);
