@@ -87,6 +87,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Панель команд"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setFixedHeight(PanelHeight);
@@ -97,6 +98,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     // Nothing drives it: it stays empty.
     ProgressBar1 = new QProgressBar(Panel1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Ход выполнения"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
@@ -115,6 +117,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     for (int i = 0; i < 2; ++i) {
         // Two panels nothing writes to.
         auto *panel = new QLabel(StatusBar1);
