@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/Collation.h"
 #include "data/DataError.h"
 
 #include <QDir>
@@ -245,6 +246,9 @@ QString Connection::setUp(QSqlDatabase &db, const QString &path)
             return QStringLiteral("Не удалось обновить базу данных «%1» с версии схемы %2 до %3: %4")
                 .arg(native(path)).arg(version).arg(m_maxVersion).arg(error);
     }
+    // Texts sort in the Russian alphabetical order. Should the store refuse,
+    // SQLite's own order stays: a sort, not a reason to refuse the store.
+    collation::install(db);
     return {};
 }
 
