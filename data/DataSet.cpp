@@ -85,7 +85,10 @@ void DataSet::setUpdateTable(const QString &table, const QString &keyField)
 void DataSet::requireActive() const
 {
     if (!isActive())
-        throw DataError(QStringLiteral("Набор данных «%1» закрыт.").arg(objectName()));
+        throw DataError(QStringLiteral("Данные не прочитаны из базы данных: команда не выполнена. "
+                                       "Откройте окно снова, когда база данных станет доступна. "
+                                       "(набор данных «%1» закрыт)")
+                            .arg(objectName()));
 }
 
 void DataSet::requireRow() const
@@ -218,6 +221,9 @@ bool DataSet::locate(const QString &field, const QVariant &value)
 int DataSet::requireField(const QString &name) const
 {
     const int idx = fieldIndex(name);
+    // A closed data set has no fields to find: say that it is closed.
+    if (idx < 0 && !isActive())
+        requireActive();
     if (idx < 0)
         throw DataError(QStringLiteral("Поле «%1» не найдено в наборе данных «%2».")
                             .arg(name, objectName()));

@@ -52,6 +52,7 @@ void DataSetModel::setFields(const QStringList &fields)
 {
     beginResetModel();
     m_fields = fields;
+    m_titles.clear();
     endResetModel();
 }
 
@@ -184,8 +185,10 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return fieldName(section);
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal) {
+        const auto title = m_titles.constFind(section);
+        return title != m_titles.constEnd() ? *title : fieldName(section);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -212,6 +215,16 @@ bool DataSetModel::removeRows(int row, int count, const QModelIndex &parent)
             setCurrentRow(row);
         m_dataSet->remove();
     });
+}
+
+bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole)
+        || section < 0 || section >= columnCount())
+        return false;
+    m_titles.insert(section, value.toString());
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
 }
 
 int DataSetModel::currentRow() const

@@ -2,6 +2,7 @@
 
 #include "data/CurrentRowModel.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -47,10 +48,14 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A column's title: the field's name unless one was set (a grid sets the
+    // title it shows, which assistive technology reads).
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // One row at a time.
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
     int currentRow() const override;
     // Moves the data set (an untouched new record is dropped first); errors
@@ -69,6 +74,7 @@ private:
 
     DataSet *m_dataSet;
     QStringList m_fields;
+    QHash<int, QString> m_titles;   // by column, set through setHeaderData
     bool m_editable = false;
     bool m_newRowTouched = false;
     bool m_changingRows = false;    // the data set is adding, removing or re-reading rows

@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvo {
 
 namespace {
@@ -62,7 +64,14 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     m_grid = new ui::DataGrid(this);
     m_grid->setObjectName(layout.gridName);
+    m_grid->setAccessibleName(layout.caption);
     m_grid->setModel(m_source);
+    m_grid->setColumns(columns);
+    // A column without a design width shows its whole title.
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (layout.columns.at(c).width <= 0)
+            columns[c].width = std::max(columns.at(c).width, m_grid->titleWidth(int(c)));
+    }
     m_grid->setColumns(columns);
     m_grid->setAutoSortMarking(true);
     m_grid->setEditable(false);
@@ -78,6 +87,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Панель команд"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setFixedHeight(PanelHeight);
@@ -88,6 +98,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     // Nothing drives it: it stays empty.
     ProgressBar1 = new QProgressBar(Panel1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Ход выполнения"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
@@ -106,6 +117,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     for (int i = 0; i < 2; ++i) {
         // Two panels nothing writes to.
         auto *panel = new QLabel(StatusBar1);
@@ -134,8 +146,20 @@ void SortableListForm::FormShow()
 {
     m_query->close();
     m_sort->prepareShow();
-    m_query->open();
+    openQuery();
     CheckButtons();
+}
+
+void SortableListForm::openQuery()
+{
+    try {
+        m_query->open();
+    } catch (...) {
+        // The list stays closed and empty: "&Изменить" and "&Удалить" have no
+        // row to work on, whatever they were before.
+        CheckButtons();
+        throw;
+    }
 }
 
 void SortableListForm::FormClose()
@@ -157,8 +181,16 @@ void SortableListForm::SpeedButton4Click()
 
 void SortableListForm::gridTitleBtnClick(int column, ui::SortMarker markerAtClick)
 {
-    // The row count does not change: the buttons stay as they are.
-    ui::guard([&] { m_sort->titleClick(column, markerAtClick); });
+    // The row count does not change: the buttons stay as they are, unless
+    // the re-read fails and leaves no row to work on.
+    ui::guard([&] {
+        try {
+            m_sort->titleClick(column, markerAtClick);
+        } catch (...) {
+            CheckButtons();
+            throw;
+        }
+    });
 }
 
 void SortableListForm::gridDblClick()
@@ -189,7 +221,7 @@ bool SortableListForm::editUntilStored(ui::Form *dialog, const std::function<voi
 void SortableListForm::reRead()
 {
     m_query->close();
-    m_query->open();
+    openQuery();
 }
 
 void SortableListForm::reReadAfterAdd()

@@ -135,6 +135,9 @@ protected:
     QStatusBar *StatusBar1;
 
 private:
+    // Opens the query; when that fails, CheckButtons runs before the error
+    // goes on, so no command acts on a closed list.
+    void openQuery();
     void reRead();
 
     Layout m_layout;

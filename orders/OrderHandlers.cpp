@@ -41,18 +41,14 @@ int wholeDays(const DataSet &ds, const QString &field)
 
 void TfmOrders::FormShow()
 {
-    // Each step that fails is reported and the window is still shown with
-    // whatever could be read.
+    // A failing step is reported once and ends the sequence; the window is
+    // still shown with whatever was read before it.
     ui::guard([this] {
         // Read afresh, so that every line read from now on finds its good.
         aqGoods->close();
         aqGoods->open();
-    });
-    ui::guard([this] {
         aqOrders->close();
         aqOrders->open();
-    });
-    ui::guard([this] {
         if (!aqOrderLine->isActive())
             aqOrderLine->open();
     });

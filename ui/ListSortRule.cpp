@@ -1,5 +1,6 @@
 #include "ui/ListSortRule.h"
 
+#include "data/Collation.h"
 #include "data/DataSet.h"
 #include "ui/DataGrid.h"
 
@@ -29,8 +30,10 @@ void ListSortRule::prepareShow()
     m_grid->setSortMarker(0, SortMarker::Down);
 }
 
-QString ListSortRule::orderLine(const QString &field, SortMarker markerAtClick)
+QString ListSortRule::orderLine(const QString &field, SortMarker markerAtClick, bool text)
 {
+    if (text)
+        return collation::orderByText(field, markerAtClick == SortMarker::Down);
     QString line = QString::fromLatin1(sql::ListSortPrefix) + field;
     if (markerAtClick == SortMarker::Down)
         line += QString::fromLatin1(sql::ListSortDescending);
@@ -50,7 +53,10 @@ void ListSortRule::titleClick(int column, SortMarker markerAtClick)
 {
     if (column < 0 || column >= m_fields.size())
         return;
-    const QString line = orderLine(m_fields.at(column), markerAtClick);
+    const QString &field = m_fields.at(column);
+    const int index = m_query->fieldIndex(field);
+    const bool text = index >= 0 && m_query->fieldDef(index).type == FieldType::Text;
+    const QString line = orderLine(field, markerAtClick, text);
     m_query->close();
     m_query->setSql(withOrderLine(m_query->sql(), line));
     m_query->open();

@@ -18,7 +18,8 @@ class DataGrid;
 // the select line, optionally followed by one order line. A click on a
 // column that is not marked down (unmarked, or marked up) re-reads the list
 // ascending by that column; a click on the column marked down re-reads it
-// descending. The grid moves the marker afterwards (see DataGrid), so the
+// descending; text columns in the alphabetical order a Russian reader
+// expects. The grid moves the marker afterwards (see DataGrid), so the
 // marker shows down while the list is ascending and up while descending. The
 // store sorts, on a fresh read of the whole list; the cursor is then on the
 // first row.
@@ -47,8 +48,9 @@ public:
     // column that carried `markerAtClick`. Errors of the re-read are thrown.
     void titleClick(int column, SortMarker markerAtClick);
 
-    // The order line of a click on the title of `field`.
-    static QString orderLine(const QString &field, SortMarker markerAtClick);
+    // The order line of a click on the title of `field`; a text field sorts
+    // in the alphabetical order a Russian reader expects (data/Collation.h).
+    static QString orderLine(const QString &field, SortMarker markerAtClick, bool text);
     // The query text with `orderLine` in place of its order line: the second
     // line, when there is one, is deleted and the order line appended.
     static QStringList withOrderLine(const QStringList &text, const QString &orderLine);

@@ -102,14 +102,13 @@ public:
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
-    // An advance for the month of `month`: orders dated before the first day
-    // of the next month are locked.
-    void addAdvance(const QDate &month)
+    // Accrues the next advance due (Add_Avans): orders dated before the
+    // first day of the month after its month are locked.
+    void accrueAdvance()
     {
-        const auto r = store.exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"),
-                                  {StoreFixture::iso(QDate(month.year(), month.month(), 1)), 10000});
-        if (!r.error.isEmpty())
-            QTest::qFail(qPrintable(r.error), __FILE__, __LINE__);
+        const QString e = store.call(QStringLiteral("Add_Avans"));
+        if (!e.isEmpty())
+            QTest::qFail(qPrintable(e), __FILE__, __LINE__);
     }
     QVariant storeValue(const QString &sql) const { return store.scalar(sql); }
     int storedLines(int idOrder) const

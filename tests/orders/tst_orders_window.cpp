@@ -117,7 +117,7 @@ void TestOrdersWindow::layout()
     fill();
     QVERIFY(w->show());
     QCOMPARE(w->orders->windowTitle(), QStringLiteral("Заказы"));
-    QCOMPARE(w->orders->size(), QSize(961, 727));
+    QCOMPARE(w->orders->outerSize(), QSize(961, 727));
 
     const ui::DataGrid *orders = w->ehgOrders();
     const QStringList orderTitles = {
@@ -196,27 +196,34 @@ void TestOrdersWindow::layout()
 
 void TestOrdersWindow::lockBoundary_data()
 {
-    QTest::addColumn<QDate>("orderDate");
+    QTest::addColumn<int>("daysFromLockDay");
     QTest::addColumn<bool>("locked");
 
-    // The advance of March 2030 closes every order before 1 April 2030.
-    QTest::newRow("on the lock day: open") << QDate(2030, 4, 1) << false;
-    QTest::newRow("a day before: locked") << QDate(2030, 3, 31) << true;
-    QTest::newRow("a month later: open") << QDate(2030, 5, 1) << false;
+    QTest::newRow("on the lock day: open") << 0 << false;
+    QTest::newRow("a day before: locked") << -1 << true;
+    QTest::newRow("a month later: open") << 31 << false;
 }
 
 void TestOrdersWindow::lockBoundary()
 {
-    QFETCH(QDate, orderDate);
+    QFETCH(int, daysFromLockDay);
     QFETCH(bool, locked);
+    // The advance for the month three months back locks every order before
+    // the first day of the month after it.
+    const QDate lockDay = StoreFixture::monthStart(-2);
     ivanov = w->store.addDistributor(QStringLiteral("Иванов Иван"));
     soapA = w->store.addGood(QStringLiteral("Мыло"), 150.50, true);
-    const int order = w->store.addOrder(orderDate, ivanov);
+    const int order = w->store.addOrder(lockDay.addDays(daysFromLockDay), ivanov);
     w->store.addLine(order, soapA, 3);
-    w->addAdvance(QDate(2030, 3, 1));
+    const int taxedMonth = w->store.addOrder(StoreFixture::monthStart(-3), ivanov);
+    w->store.addLine(taxedMonth, soapA, 1);
+    w->accrueAdvance();
+    QCOMPARE(w->storeValue(QStringLiteral("SELECT max(Data) FROM AVANS")).toString(),
+             StoreFixture::iso(StoreFixture::monthStart(-3)));
     QVERIFY(w->show());
 
-    QCOMPARE(w->aqOrders()->rowCount(), 1);
+    QCOMPARE(w->aqOrders()->rowCount(), 2);
+    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order);
     QCOMPARE(w->aqOrderLine()->rowCount(), 1);
     QCOMPARE(w->ehgOrderLine()->isReadOnly(), locked);
     QCOMPARE(w->dbNav()->isEnabled(), !locked);

@@ -70,18 +70,18 @@ void TestListSort::clicksAndShowings_data()
         << QStringList{select, QStringLiteral("order by ID_GOOD desc")} << QStringLiteral("АБВ")
         << QStringLiteral("^-") << QStringLiteral("v-");
     QTest::newRow("lists: by name, twice") << V::Lists << QList<int>{1, 1}
-        << QStringList{select, QStringLiteral("order by GOOD_NAME desc")} << QStringLiteral("ВБА")
+        << QStringList{select, QStringLiteral("order by GOOD_NAME collate NOCASE desc")} << QStringLiteral("ВБА")
         << QStringLiteral("-^") << QStringLiteral("v-");
     QTest::newRow("lists: ctrl-click on up sorts ascending, no marker") << V::Lists << QList<int>{1, 1, -1}
-        << QStringList{select, QStringLiteral("order by GOOD_NAME")} << QStringLiteral("АБВ")
+        << QStringList{select, QStringLiteral("order by GOOD_NAME collate NOCASE")} << QStringLiteral("АБВ")
         << QStringLiteral("--") << QStringLiteral("v-");
     QTest::newRow("orders: one line until the first click") << V::Orders << QList<int>{}
         << QStringList{select} << QStringLiteral("ВБА") << QStringLiteral("--") << QStringLiteral("--");
     QTest::newRow("orders: first click appends") << V::Orders << QList<int>{1}
-        << QStringList{select, QStringLiteral("order by GOOD_NAME")} << QStringLiteral("АБВ")
+        << QStringList{select, QStringLiteral("order by GOOD_NAME collate NOCASE")} << QStringLiteral("АБВ")
         << QStringLiteral("-v") << QStringLiteral("-v");
     QTest::newRow("orders: later clicks replace") << V::Orders << QList<int>{1, 0, 0, 1}
-        << QStringList{select, QStringLiteral("order by GOOD_NAME")} << QStringLiteral("АБВ")
+        << QStringList{select, QStringLiteral("order by GOOD_NAME collate NOCASE")} << QStringLiteral("АБВ")
         << QStringLiteral("-v") << QStringLiteral("-v");
     QTest::newRow("orders: descending survives the showing") << V::Orders << QList<int>{0, 0}
         << QStringList{select, QStringLiteral("order by ID_GOOD desc")} << QStringLiteral("АБВ")
