@@ -29,8 +29,8 @@ constexpr int ButtonHeight = 33;
 constexpr int PrintWidth = 247;
 constexpr int SplitterWidth = 10;
 constexpr int LinesHeight = 210;
-// Columns without a design width take their field's display width: ten
-// characters for an integer.
+// Columns without a design width take their field's display width (ten
+// characters for an integer) or their title's, when it needs more.
 constexpr int IntegerChars = 10;
 
 const QString IdOrder = QStringLiteral("ID_ORDER");
@@ -188,11 +188,11 @@ void TfmOrders::buildOrdersGrid()
     const int integerWidth = fontMetrics().horizontalAdvance(QLatin1Char('0')) * IntegerChars + 4;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     QList<ui::GridColumn> columns = {
-        column(0, QStringLiteral("Номер заказа | 1"), integerWidth, Qt::AlignCenter, Qt::AlignCenter),
+        column(0, QStringLiteral("Номер заказа | 1"), 0, Qt::AlignCenter, Qt::AlignCenter),
         column(1, QStringLiteral("Дата Заказа|2"), 77, left),
-        column(2, QStringLiteral("Позиции|Количество|3"), integerWidth, Qt::AlignCenter),
+        column(2, QStringLiteral("Позиции|Количество|3"), 0, Qt::AlignCenter),
         column(3, QStringLiteral("Позиции|Сумма|4"), 69, Qt::AlignCenter),
-        column(4, QStringLiteral("Дистрибьютор|Код|5"), integerWidth, Qt::AlignCenter),
+        column(4, QStringLiteral("Дистрибьютор|Код|5"), 0, Qt::AlignCenter),
         column(5, QStringLiteral("Дистрибьютор|ФИО|6"), 206, left),
         column(6, QStringLiteral("Дистрибьютор|Адрес|7"), 288, left),
         column(7, QStringLiteral("Дистрибьютор|Телефон|8"), 97, Qt::AlignCenter),
@@ -202,6 +202,9 @@ void TfmOrders::buildOrdersGrid()
         columns[c].titleButton = true;
     for (ui::GridColumn &c : columns)
         c.readOnly = true;
+    // The columns without a width are integers: their field's width, or
+    // their title's when it needs more.
+    ehgOrders->setDefaultColumnWidth(integerWidth);
     ehgOrders->setColumns(columns);
     ehgOrders->setEditable(false);
     ehgOrders->setRowIndicatorShown(true);
@@ -227,7 +230,7 @@ void TfmOrders::buildLinesGrid()
     ehgOrder_Line->setModel(dsOrderLine);
     const int integerWidth = fontMetrics().horizontalAdvance(QLatin1Char('0')) * IntegerChars + 4;
     QList<ui::GridColumn> columns = {
-        column(0, QStringLiteral("Товар|Код|1"), integerWidth, Qt::AlignLeft | Qt::AlignVCenter),
+        column(0, QStringLiteral("Товар|Код|1"), 0, Qt::AlignLeft | Qt::AlignVCenter),
         column(1, QStringLiteral("Товар|Наименование|2"), 486, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter),
         column(2, QStringLiteral("Товар|Цена|3"), 108, Qt::AlignCenter),
         column(3, QStringLiteral("Товар|Количество|4"), 82, Qt::AlignCenter),
@@ -240,6 +243,7 @@ void TfmOrders::buildLinesGrid()
         columns[c].bold = true;
         columns[c].background = QColor(Qt::yellow);
     }
+    ehgOrder_Line->setDefaultColumnWidth(integerWidth);
     ehgOrder_Line->setColumns(columns);
     ehgOrder_Line->setEditable(true);
     ehgOrder_Line->setRowIndicatorShown(true);

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "ui/GridDelegate.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
 #include <QColor>
 #include <QSignalBlocker>
@@ -14,6 +15,11 @@ LookupChoice::LookupChoice(QWidget *parent)
 {
     setEditable(false);
     setMaxVisibleItems(8);
+    // A list dropping down under the field with that many rows, also in
+    // styles whose choices pop up over the field instead.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // An entry too long for the list loses its end, the address.
+    view()->setTextElideMode(Qt::ElideRight);
     connect(this, &QComboBox::activated, this, &LookupChoice::choose);
     rebuild();
 }

@@ -21,6 +21,9 @@ LookupComboBox::LookupComboBox(DataSet *lookup, const QString &resultField, cons
     setModelColumn(ShownColumn);
     setEditable(false);
     setMaxVisibleItems(8);
+    // A list dropping down under the field with that many rows, also in
+    // styles whose choices pop up over the field instead.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }
 
 QVariant LookupComboBox::keyAt(int row) const
