@@ -60,6 +60,7 @@ private Q_SLOTS:
     void secondOfTwoGoodsAlike();
     void refusedLinePostKeepsTheInput();
     void movingToAnotherOrderPostsThePendingLine();
+    void refusedPendingLineKeepsTheOrder();
     void closingDiscardsThePendingLine();
     void insertAndDownAppendLines();
     void ctrlDeleteAsks_data();
@@ -452,6 +453,32 @@ void TestOrdersWindow::movingToAnotherOrderPostsThePendingLine()
     QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_GOOD")), cream);
     const int row = w->orderRow(order1);
     QCOMPARE(w->aqOrders()->valueAt(row, w->aqOrders()->fieldIndex(QStringLiteral("QTY"))).toInt(), 9);
+}
+
+void TestOrdersWindow::refusedPendingLineKeepsTheOrder()
+{
+    fill();
+    QVERIFY(w->show());
+    auto *model = w->ehgOrderLine()->model();
+    QVERIFY(model->setData(model->index(0, LQuantity), -5));
+    QString message;
+    const int row = w->orderRow(order1);
+    const test::ModalRun run = test::runWithModals(w->orders.get(), {{"showError", [&](QWidget *box) {
+                                                                          message = test::boxText(box);
+                                                                          test::clickBox(box, QMessageBox::Ok);
+                                                                      }}},
+                                                   [&] {
+                                                       OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+                                                       QTRY_VERIFY(!message.isEmpty());
+                                                   });
+    QVERIFY(run.finished);
+    QCOMPARE(message, QStringLiteral("Количество не может быть отрицательным"));
+    // The order stays current, its line in editing with what was typed.
+    QCOMPARE(w->aqOrders()->row(), row);
+    QTRY_COMPARE(w->ehgOrders()->currentIndex().row(), row);
+    QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Edit);
+    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("QUANTITY")), -5);
+    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_ORDER")), order1);
 }
 
 void TestOrdersWindow::closingDiscardsThePendingLine()
