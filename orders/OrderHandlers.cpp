@@ -48,6 +48,7 @@ void TfmOrders::FormShow()
         aqGoods->close();
         aqGoods->open();
         aqOrders->close();
+        m_totals->invalidate();
         aqOrders->open();
         if (!aqOrderLine->isActive())
             aqOrderLine->open();
@@ -172,6 +173,7 @@ void TfmOrders::aqOrderLineEditError(DataSet &, const DataError &)
 void TfmOrders::reopenOrders()
 {
     aqOrders->close();
+    m_totals->invalidate();
     aqOrders->open();
     CheckLock();
 }
@@ -243,7 +245,9 @@ void TfmOrders::sbPrintClick()
 
 void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
 {
-    // Re-reading puts the cursor on the first row; the lock follows it.
+    // Re-reading puts the cursor on the first row; the lock follows it. The
+    // totals read at showing stay (every line posted since has updated its
+    // order's): a sort needs no new grouped read of all lines.
     ui::guard([&] { m_sort->titleClick(column, markerAtClick); });
     CheckLock();
 }

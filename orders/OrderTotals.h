@@ -10,10 +10,12 @@ namespace tarvo {
 class DataSet;
 
 // The totals of the orders at the goods' current prices: the quantity of an
-// order's lines and their amount. Every reading of the orders list takes the
-// totals of all orders in one grouped read (aqGetQtyAll); after a line of an
-// order is posted or deleted, that order's totals are read again alone
-// (aqGetQty). An order without lines has zero totals.
+// order's lines and their amount. The first totals asked for after an
+// invalidate() take the totals of all orders in one grouped read
+// (aqGetQtyAll); after a line of an order is posted or deleted, that order's
+// totals are read again alone (aqGetQty). An order without lines has zero
+// totals. The orders window invalidates them whenever it reads its list
+// after a change of data (showing, add, change, delete), not for a sort.
 class OrderTotals : public QObject
 {
     Q_OBJECT

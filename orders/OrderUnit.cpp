@@ -123,8 +123,6 @@ void TfmOrders::buildDataSets()
     aqOrders->setKeyField(IdOrder);
     m_totals = new OrderTotals(this);
     aqOrders->setCalcFieldsHandler([this](DataSet &ds) { aqOrdersCalcFields(ds); });
-    // Every reading of the list takes the totals afresh.
-    connect(aqOrders, &DataSet::afterClose, m_totals, &OrderTotals::invalidate);
     connect(aqOrders, &DataSet::afterScroll, this, [this] { ui::guard([this] { aqOrdersAfterScroll(); }); });
 
     aqOrderLine = new DataSet(QStringLiteral("aqOrderLine"), this);
