@@ -33,11 +33,11 @@ DbNavigator::DbNavigator(QWidget *parent)
         row->addWidget(b);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(m_insert, &FlatButton::clicked, this, [this] { run(&DataSet::insert); });
-    connect(m_delete, &FlatButton::clicked, this, [this] { run(&DataSet::remove); });
-    connect(m_edit, &FlatButton::clicked, this, [this] { run(&DataSet::edit); });
-    connect(m_post, &FlatButton::clicked, this, [this] { run(&DataSet::post); });
-    connect(m_cancel, &FlatButton::clicked, this, [this] { run(&DataSet::cancel); });
+    connect(m_insert, &FlatButton::clicked, this, [this] { run(Command::Insert); });
+    connect(m_delete, &FlatButton::clicked, this, [this] { run(Command::Delete); });
+    connect(m_edit, &FlatButton::clicked, this, [this] { run(Command::Edit); });
+    connect(m_post, &FlatButton::clicked, this, [this] { run(Command::Post); });
+    connect(m_cancel, &FlatButton::clicked, this, [this] { run(Command::Cancel); });
     updateButtons();
 }
 
@@ -84,11 +84,30 @@ void DbNavigator::updateButtons()
     m_cancel->setEnabled(editing);
 }
 
-void DbNavigator::run(void (DataSet::*command)())
+void DbNavigator::run(Command command)
 {
-    if (!m_dataSet)
+    DataSet *ds = m_dataSet;
+    if (!ds)
         return;
-    guard([this, command] { (m_dataSet->*command)(); });
+    guard([ds, command] {
+        switch (command) {
+        case Command::Insert:
+            ds->insert();
+            break;
+        case Command::Delete:
+            ds->remove();
+            break;
+        case Command::Edit:
+            ds->edit();
+            break;
+        case Command::Post:
+            ds->post();
+            break;
+        case Command::Cancel:
+            ds->cancel();
+            break;
+        }
+    });
     updateButtons();
 }
 

@@ -37,8 +37,10 @@ public:
     void updateButtons();
 
 private:
+    enum class Command { Insert, Delete, Edit, Post, Cancel };
+
     FlatButton *addButton(const char *name, const QString &hint);
-    void run(void (DataSet::*command)());
+    void run(Command command);
 
     DataSet *m_dataSet = nullptr;
     QList<QMetaObject::Connection> m_connections;

@@ -34,6 +34,8 @@ void LookupChoice::setListSource(DataSet *list, const QString &keyField, const Q
     if (m_list) {
         connect(m_list, &DataSet::reset, this, &LookupChoice::rebuild);
         connect(m_list, &QObject::destroyed, this, [this] {
+            // Its owner is going away: nothing to report.
+            const QSignalBlocker quiet(this);
             m_list = nullptr;
             rebuild();
         });
