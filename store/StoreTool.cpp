@@ -3,8 +3,11 @@
 //   tarvo-store create [--force] FILE   a new empty store
 //   tarvo-store demo   [--force] FILE   a new store with sample data
 //   tarvo-store check  FILE             integrity, references, id and version
+//   tarvo-store generate [--force] --orders N --lines M FILE
+//                                       a store of N orders and M lines
 
 #include "store/Store.h"
+#include "store/StoreGenerate.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,6 +21,8 @@ const char Usage[] =
     "  tarvo-store create [--force] FILE   новое пустое хранилище / a new empty store\n"
     "  tarvo-store demo   [--force] FILE   хранилище с примером данных / a store with sample data\n"
     "  tarvo-store check  FILE             проверка хранилища / check a store\n"
+    "  tarvo-store generate [--force] --orders N --lines M FILE\n"
+    "                                      хранилище из N заказов и M строк / a store of N orders, M lines\n"
     "Существующий файл заменяется только с --force / An existing file is replaced only with --force.\n";
 
 enum ExitCode { Ok = 0, Problem = 1, BadUsage = 2 };
@@ -35,6 +40,8 @@ int main(int argc, char *argv[])
         out << Usage;
         return Ok;
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("generate"))
+        return tarvo::store::generateCommand(args.mid(1), out, err);
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
         err << Usage;
