@@ -1,7 +1,9 @@
 #include "store/StoreGenerate.h"
 
 #include "store/Store.h"
+#include "store/StoreReplacement.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
@@ -229,7 +231,7 @@ QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &toda
 } // namespace
 
 QString generate(const QString &path, bool overwrite, const GenerateSize &size, const QDate &today,
-                 quint32 seed)
+                 quint32 seed, QStringList *notes)
 {
     if (size.orders < 0 || size.lines < 0)
         return QStringLiteral("Число заказов и строк не может быть отрицательным");
@@ -248,7 +250,10 @@ QString generate(const QString &path, bool overwrite, const GenerateSize &size, 
         return QStringLiteral("Не удалось создать файл в папке «%1»: %2")
             .arg(target.absolutePath(), temp.errorString());
     temp.close();
-    QString error = create(temp.fileName(), true);
+    // create() writes a file of its own under the temporary name: the empty
+    // placeholder goes first, so nothing is kept as a backup of it.
+    QFile::remove(temp.fileName());
+    QString error = create(temp.fileName(), false);
     if (!error.isEmpty())
         return error;
 
@@ -272,13 +277,17 @@ QString generate(const QString &path, bool overwrite, const GenerateSize &size, 
     if (!error.isEmpty())
         return error;
 
-    if (target.exists() && !QFile::remove(path))
-        return QStringLiteral("Не удалось заменить файл «%1»").arg(path);
-    if (!temp.rename(path))
-        return QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, temp.errorString());
+    // The complete store takes the target's place as every new store does:
+    // refused while the old one is in use, the old one kept as a backup.
+    QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                               | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    StoreReplacement replacement;
+    error = replacement.prepare(path, notes);
+    if (error.isEmpty())
+        error = replacement.commit(temp.fileName(), notes);
+    if (!error.isEmpty())
+        return error;
     temp.setAutoRemove(false);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                    | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     return {};
 }
 
@@ -315,7 +324,10 @@ int generateCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << QStringLiteral("Файл «%1» уже существует; чтобы заменить его, укажите --force\n").arg(path);
         return Problem;
     }
-    const QString error = generate(path, force, size);
+    QStringList notes;
+    const QString error = generate(path, force, size, QDate::currentDate(), 20260331, &notes);
+    for (const QString &line : std::as_const(notes))
+        out << line << '\n';
     if (!error.isEmpty()) {
         err << QStringLiteral("Ошибка: %1\n").arg(error);
         return Problem;

@@ -23,10 +23,12 @@ struct GenerateSize
 // requisites; and the advances of every due month but the last two, each the
 // tax of its month's taxed lines as Add_Avans accrues it. The same `seed`
 // gives the same store. An existing file is replaced only with `overwrite`;
-// the file appears only once it is complete. Returns an error text, empty on
-// success.
+// the file appears only once it is complete and takes the place of an old
+// one as create() does (the old one kept as a backup, each step in `notes`).
+// Returns an error text, empty on success.
 QString generate(const QString &path, bool overwrite, const GenerateSize &size,
-                 const QDate &today = QDate::currentDate(), quint32 seed = 20260331);
+                 const QDate &today = QDate::currentDate(), quint32 seed = 20260331,
+                 QStringList *notes = nullptr);
 
 // The tool's command "generate [--force] --orders N --lines M FILE" (`args`
 // without the command word); returns the process exit code.
