@@ -203,6 +203,9 @@ void TstPlanningWindow::sheetsLayoutAndTextBoxes()
     QCOMPARE(sheet(Givens)->columnWidth(0), SheetView::columnPixels(62.43));
     QCOMPARE(sheet(Results)->columnWidth(4), SheetView::columnPixels(Workbook::DefaultColumnWidth));
     QVERIFY(SheetView::columnPixels(73.86) > SheetView::columnPixels(70.43));
+    // "Arial Cyr" is drawn with the face of the same metrics.
+    QCOMPARE(QFontInfo(SheetModel::cellFont()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(SheetModel::cellFont()).pointSize(), 10);
 
     QStringList texts;
     for (int s = 0; s < 3; ++s) {
