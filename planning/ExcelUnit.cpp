@@ -43,11 +43,13 @@ TfmOle::TfmOle(QWidget *parent)
 void TfmOle::resizeEvent(QResizeEvent *event)
 {
     ui::Form::resizeEvent(event);
-    // The container across the top at its full width, the button centred in
-    // the strip below it.
-    OleContainer1->setGeometry(0, 0, width(), ContainerHeight);
-    const int strip = std::max(ButtonHeight, height() - ContainerHeight);
-    BitBtn1->move((width() - ButtonWidth) / 2, ContainerHeight + (strip - ButtonHeight) / 2);
+    ui::guard([this] {
+        // The container across the top at its full width, the button centred
+        // in the strip below it.
+        OleContainer1->setGeometry(0, 0, width(), ContainerHeight);
+        const int strip = std::max(ButtonHeight, height() - ContainerHeight);
+        BitBtn1->move((width() - ButtonWidth) / 2, ContainerHeight + (strip - ButtonHeight) / 2);
+    });
 }
 
 void TfmOle::exportWorkbook()
