@@ -155,13 +155,15 @@ void TstPlanningWindow::windowAndControls()
     QVERIFY(ok);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QCOMPARE(container->geometry(), QRect(0, 0, 875, 505));
+    // Across the top of the client area, which is the designed outer size
+    // less whatever frame the window system draws.
+    QCOMPARE(container->geometry(), QRect(0, 0, m_form->width(), 505));
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QCOMPARE(ok->size(), QSize(75, 25));
     QVERIFY(!ok->icon().isNull());
     QVERIFY(ok->isDefault());
     QVERIFY(ok->y() >= 505);
-    QVERIFY(qAbs(ok->geometry().center().x() - 875 / 2) <= 1);
+    QVERIFY(qAbs(ok->geometry().center().x() - m_form->width() / 2) <= 1);
     // First in the tab order: it has the focus, Tab goes on to the workbook.
     QApplication::setActiveWindow(m_form.get());
     QTRY_COMPARE(QApplication::focusWidget(), ok);
