@@ -154,16 +154,11 @@ void Connection::open()
         throw DataError(QStringLiteral("«%1» в папке «%2» не является файлом базы данных.")
                             .arg(QString::fromLatin1(FileName), folder));
 
-    // The store tool holds an exclusive lock while it replaces the store.
-    switch (m_fileLock.tryLock(path, FileLock::Shared)) {
-    case FileLock::Locked:
-        break;
-    case FileLock::Busy:
+    // The store tool holds an exclusive lock while it replaces the store. On
+    // a file system without such locks the store opens without one: the lock
+    // only keeps the tool away, SQLite's own locking is unaffected.
+    if (m_fileLock.tryLock(path, FileLock::Shared) == FileLock::Busy)
         throw DataError(busyMessage(path));
-    case FileLock::Failed:
-        throw DataError(QStringLiteral("Не удалось открыть файл базы данных «%1»: %2")
-                            .arg(native(path), m_fileLock.errorString()));
-    }
 
     QString failure;
     {
