@@ -217,12 +217,17 @@ QString Connection::setUp(QSqlDatabase &db, const QString &path)
     // then survives a crash of the program or of the system and a power cut
     // (on a disk that keeps what it reports synced); an unfinished statement
     // is rolled back on the next open. At rest the store is the single file.
-    // cache_size (16 MiB of pages) and mmap_size (files up to 256 MiB are
-    // read through the memory map, without a copy per page) suit a store of
-    // tens of megabytes: the lists and sums of 100,000 orders read from memory.
+    // cache_size 8 MiB, mmap_size 0: measured on a store of 100,000 orders
+    // and 1,000,000 lines (49 MB), which the system keeps in its file cache,
+    // neither a larger page cache nor a memory map made the lists, the sums
+    // or the next advance measurably faster, while a map counts every page
+    // read into the program's resident memory (+45 MB for the orders list).
+    // 8 MiB holds the inner pages of the tables and indexes and the pages of
+    // a large write, so a big delete or an upgrade seldom spills before its
+    // commit.
     for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = DELETE",
-                               "PRAGMA synchronous = EXTRA", "PRAGMA cache_size = -16384",
-                               "PRAGMA mmap_size = 268435456"}) {
+                               "PRAGMA synchronous = EXTRA", "PRAGMA cache_size = -8192",
+                               "PRAGMA mmap_size = 0"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
             const QSqlError error = q.lastError();
             const int code = error.nativeErrorCode().toInt() & 0xff;
