@@ -21,6 +21,7 @@ int g_counter = 0;
 // SQLite's primary result codes that tell why a store does not open.
 constexpr int SqliteBusy = 5;
 constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
 
@@ -65,6 +66,12 @@ QString diagnose(const QSqlError &error, const QString &path)
         return busyMessage(path);
     case SqliteCorrupt:
         return damagedMessage(path, detail);
+    case SqliteReadOnly:
+        // The first read must roll back what a crash left unfinished, which
+        // needs the right to write the file and its folder.
+        return QStringLiteral("Сбой оставил в базе данных «%1» незавершённую запись, а файл или его папка "
+                              "доступны только для чтения; откройте её с правом записи, чтобы запись "
+                              "была откачена.").arg(native(path));
     case SqliteNotADatabase:
         // A file that starts as SQLite but is no longer readable as one is a
         // damaged store; anything else is another program's file.
