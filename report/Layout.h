@@ -117,6 +117,7 @@ struct Band
     bool topLine = false;      // a line along the top edge, full width
     bool bottomLine = false;   // a line along the bottom edge, full width
     QList<Item> items;
+    double width = 0.0;        // 0: the printable width
 };
 
 struct PageSetup

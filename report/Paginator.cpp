@@ -105,7 +105,7 @@ private:
         Page &page = m_doc.pages.last();
         Section section{b.name, b.kind, int(m_doc.pages.size()) - 1, int(page.items.size()), 0, row};
         const double left = m_layout.page.marginLeft;
-        const double width = m_layout.page.printableWidth();
+        const double width = b.width > 0.0 ? b.width : m_layout.page.printableWidth();
         if (b.topLine)
             page.items << line(b.name, QRectF(left, m_y, width, 0.0));
         for (const Item &item : b.items) {
