@@ -13,23 +13,6 @@ namespace {
 // Tolerance of the millimetre comparisons, far below what shows on paper.
 constexpr double Epsilon = 1e-6;
 
-// Breaks one word that is wider than the box into pieces that fit; each
-// piece holds at least one character. The last piece is returned in `rest`.
-QStringList breakWord(QString word, double width, const FontSpec &font, const TextMeasurer &measurer,
-                      QString *rest)
-{
-    QStringList pieces;
-    while (word.size() > 1 && measurer.width(font, word) > width + Epsilon) {
-        qsizetype n = 1;
-        while (n < word.size() && measurer.width(font, word.left(n + 1)) <= width + Epsilon)
-            ++n;
-        pieces << word.left(n);
-        word = word.mid(n);
-    }
-    *rest = word;
-    return pieces;
-}
-
 } // namespace
 
 QStringList hardLines(const QString &text)
@@ -60,11 +43,11 @@ QStringList wrap(const QString &text, double width, const FontSpec &font, const 
                 started = true;
                 continue;
             }
+            // The word starts the next line, whole even where it is wider
+            // than the box: no characters are lost.
             if (started && !current.isEmpty())
                 out << current;
-            QString rest;
-            out << breakWord(word, width, font, measurer, &rest);
-            current = rest;
+            current = word;
             started = true;
         }
         if (started && !current.isEmpty())

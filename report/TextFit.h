@@ -16,7 +16,7 @@ namespace textfit {
 QStringList hardLines(const QString &text);
 
 // The text broken at blanks so that each line is at most `width` mm wide; a
-// word wider than the box is broken between characters. Hard breaks stay;
+// word wider than the box stands whole on its own line. Hard breaks stay;
 // blanks inside a line are kept as they are.
 QStringList wrap(const QString &text, double width, const FontSpec &font, const TextMeasurer &measurer);
 

@@ -173,8 +173,10 @@ private Q_SLOTS:
             << QStringList{"125009, Москва", "ул. Тверская"};
         QTest::newRow("hard break cut to the box") << QStringLiteral("125009, Москва\r\nул. Тверская\r\n") << 5.6
                                                    << QStringList{"125009, Москва"};
+        // A word wider than the box stays whole: no character is lost.
         QTest::newRow("word wider than the box")
-            << QStringLiteral("Ааааааааааааааааааааааааааааааааааааааа") << 20.0 << QStringList();
+            << QStringLiteral("Я Ааааааааааааааааааааааааааааааааааааааа б") << 20.0
+            << QStringList{"Я", "Ааааааааааааааааааааааааааааааааааааааа", "б"};
     }
     void fixedBoxWrapsAndCuts()
     {
@@ -191,18 +193,13 @@ private Q_SLOTS:
         QCOMPARE(p->rect, QRectF(10.0, 10.0, 40.0, height));
         QVERIFY(p->framed);
         for (int i = 0; i < p->lines.size(); ++i) {
-            QVERIFY2(p->lineWidths[i] <= 40.0 + 1e-6, qPrintable(p->lines[i]));
+            QVERIFY2(p->lineWidths[i] <= 40.0 + 1e-6 || !p->lines[i].contains(QLatin1Char(' ')),
+                     qPrintable(p->lines[i]));
             // Centred in the box.
             QCOMPARE(p->lineLeft(i) + p->lineWidths[i] / 2.0, 30.0);
             QVERIFY(p->lineTop(i) - p->rect.top() + p->lineHeight <= height + 1e-6 || i == 0);
         }
-        if (lines.isEmpty()) {
-            // The long word is broken between characters, nothing is lost.
-            QVERIFY(p->lines.size() > 1);
-            QCOMPARE(p->lines.join(QString()), text);
-        } else {
-            QCOMPARE(p->lines, lines);
-        }
+        QCOMPARE(p->lines, lines);
     }
 
     void widthFollowsText_data()
