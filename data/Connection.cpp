@@ -13,6 +13,7 @@ namespace tarvo {
 namespace {
 Connection *g_default = nullptr;
 int g_counter = 0;
+QString g_fileOverride;
 }
 
 Connection::Connection(QObject *parent)
@@ -47,7 +48,14 @@ void Connection::setExpectedIdentity(qint32 applicationId, int maxVersion)
 
 QString Connection::filePath()
 {
+    if (!g_fileOverride.isEmpty())
+        return QDir::current().absoluteFilePath(g_fileOverride);
     return QDir::current().absoluteFilePath(QString::fromLatin1(FileName));
+}
+
+void Connection::setFilePathOverride(const QString &path)
+{
+    g_fileOverride = path;
 }
 
 bool Connection::isOpen() const

@@ -56,7 +56,7 @@ QByteArray toPdf(const PreparedDocument &document)
     return buffer.data();
 }
 
-void exportDocument(const PreparedDocument &document, ExportFormat format, const QString &path)
+void exportDocument(const PreparedDocument &document, ExportFormat format, const QString &path, QChar separator)
 {
     QByteArray bytes;
     switch (format) {
@@ -67,7 +67,7 @@ void exportDocument(const PreparedDocument &document, ExportFormat format, const
         bytes = toPlainText(document).toUtf8();
         break;
     case ExportFormat::Csv:
-        bytes = toCsv(document).toUtf8();
+        bytes = toCsv(document, separator).toUtf8();
         break;
     case ExportFormat::Html:
         bytes = toHtml(document).toUtf8();

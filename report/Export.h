@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -19,10 +20,11 @@ void paintPages(const PreparedDocument &document, QPagedPaintDevice &device, int
 // The document as a PDF file: A4 (the document's paper), one page per page.
 QByteArray toPdf(const PreparedDocument &document);
 
-// Writes the document to `path` in `format`; text formats are UTF-8. The
-// file appears only once it is complete. Throws ReportError saying what went
-// wrong; nothing is written then.
-void exportDocument(const PreparedDocument &document, ExportFormat format, const QString &path);
+// Writes the document to `path` in `format`; text formats are UTF-8, the
+// comma-separated one with `separator`. The file appears only once it is
+// complete. Throws ReportError saying what went wrong; nothing is written then.
+void exportDocument(const PreparedDocument &document, ExportFormat format, const QString &path,
+                    QChar separator = QLatin1Char(','));
 
 // The format a file name's extension stands for: .pdf, .txt, .csv, .htm(l).
 bool formatForFileName(const QString &path, ExportFormat *format);

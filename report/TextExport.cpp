@@ -59,7 +59,9 @@ QString toPlainText(const PreparedDocument &document)
             page = row.page;
             lastTop = row.top;
         } else {
-            const int gap = int(std::lround((row.top - lastTop) / LineHeightMm)) - 1;
+            // Whole empty lines of the gap; rows closer than two lines follow
+            // each other directly.
+            const int gap = int(std::floor((row.top - lastTop) / LineHeightMm + 0.01)) - 1;
             for (int i = 0; i < gap; ++i)
                 out += QLatin1Char('\n');
             lastTop = row.top;

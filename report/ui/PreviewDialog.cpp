@@ -1,5 +1,6 @@
 #include "report/ui/PreviewDialog.h"
 
+#include "report/ExportFilter.h"
 #include "report/ReportError.h"
 #include "report/ui/PageView.h"
 #include "ui/Guard.h"
@@ -298,11 +299,28 @@ void PreviewDialog::printTo(QPrinter &printer)
     paintPages(m_document, printer, first, last);
 }
 
+QList<ExportFormat> PreviewDialog::saveFormats()
+{
+    QList<ExportFormat> formats{ExportFormat::Pdf};
+    for (ExportFormat f : ExportFilter::availableFormats()) {
+        if (!formats.contains(f))
+            formats << f;
+    }
+    return formats;
+}
+
 void PreviewDialog::save()
 {
+    QList<const SaveChoice *> choices;
     QStringList filters;
-    for (const SaveChoice &c : SaveChoices)
-        filters << QString::fromUtf8(c.filter);
+    for (ExportFormat format : saveFormats()) {
+        for (const SaveChoice &c : SaveChoices) {
+            if (c.format == format) {
+                choices << &c;
+                filters << QString::fromUtf8(c.filter);
+            }
+        }
+    }
     QString filter = filters.first();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчет"),
                                                 QDir::current().filePath(m_document.name + QStringLiteral(".pdf")),
@@ -310,12 +328,12 @@ void PreviewDialog::save()
     if (path.isEmpty())
         return;
     ExportFormat format = ExportFormat::Pdf;
-    if (!formatForFileName(path, &format)) {
-        // No known extension: the chosen type's.
-        const SaveChoice *choice = &SaveChoices[0];
-        for (const SaveChoice &c : SaveChoices) {
-            if (filter == QString::fromUtf8(c.filter))
-                choice = &c;
+    if (!formatForFileName(path, &format) || !saveFormats().contains(format)) {
+        // No extension of an offered format: the chosen type's.
+        const SaveChoice *choice = choices.first();
+        for (const SaveChoice *c : std::as_const(choices)) {
+            if (filter == QString::fromUtf8(c->filter))
+                choice = c;
         }
         format = choice->format;
         path += QLatin1Char('.') + QString::fromLatin1(choice->suffix);
@@ -325,7 +343,7 @@ void PreviewDialog::save()
 
 void PreviewDialog::saveTo(const QString &path, ExportFormat format)
 {
-    exportDocument(m_document, format, path);
+    exportDocument(m_document, format, path, ExportFilter::csvSeparator());
 }
 
 } // namespace tarvo::report

@@ -18,7 +18,7 @@ class PageView;
 // or saves it. One page at a time; zoom to the whole page, to the page's
 // width or in steps; paging with the page number shown; printing through
 // the system's print dialog; saving as PDF, plain text, comma-separated
-// text or HTML.
+// text or HTML where export components for them exist.
 //
 // Keys: PgUp/PgDn the previous/next page, Home/End the first/last, + and -
 // zoom, Ctrl+P prints, Ctrl+S saves, Escape closes.
@@ -58,6 +58,9 @@ public:
     // Prints the pages of the printer's range (every page when none is set)
     // on `printer`. Throws ReportError when printing cannot start.
     void printTo(QPrinter &printer);
+    // What the file dialog offers: PDF, and the formats of the export
+    // components that exist (ExportFilter).
+    static QList<ExportFormat> saveFormats();
     // The file dialog, then saving in the format chosen there.
     void save();
     // Throws ReportError when the file cannot be written.

@@ -3,6 +3,7 @@
 // saving in every format, from the file dialog too, and Escape closing it.
 #include "PdfWords.h"
 
+#include "report/ExportFilter.h"
 #include "report/LayoutBuilder.h"
 #include "report/Paginator.h"
 #include "report/RowSource.h"
@@ -191,8 +192,29 @@ private Q_SLOTS:
         QCOMPARE(html.count(QLatin1String("class=\"page\"")), 3);
     }
 
+    void formatsOfTheExportComponents()
+    {
+        QCOMPARE(PreviewDialog::saveFormats(), QList<ExportFormat>{ExportFormat::Pdf});
+        {
+            ExportFilter csv(QStringLiteral("QRCSVFilter1"), ExportFormat::Csv, nullptr, QLatin1Char(';'));
+            ExportFilter text(QStringLiteral("QRTextFilter1"), ExportFormat::Text);
+            ExportFilter again(QStringLiteral("QRTextFilter2"), ExportFormat::Text);
+            QCOMPARE(PreviewDialog::saveFormats(),
+                     (QList<ExportFormat>{ExportFormat::Pdf, ExportFormat::Csv, ExportFormat::Text}));
+            // The comma-separated export uses its component's separator.
+            QTemporaryDir dir;
+            PreviewDialog preview(threePages());
+            preview.saveTo(dir.filePath(QStringLiteral("r.csv")), ExportFormat::Csv);
+            QFile f(dir.filePath(QStringLiteral("r.csv")));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(f.readAll()).startsWith(QStringLiteral("Список\r\nИмя, сумма\r\n")));
+        }
+        QCOMPARE(PreviewDialog::saveFormats(), QList<ExportFormat>{ExportFormat::Pdf});
+    }
+
     void savesFromTheFileDialog()
     {
+        ExportFilter csv(QStringLiteral("QRCSVFilter1"), ExportFormat::Csv);
         const PreparedDocument doc = threePages();
         PreviewDialog preview(doc);
         QTemporaryDir dir;
