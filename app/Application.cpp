@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "ui/Guard.h"
+#include "ui/ProgramCaption.h"
 
 #include <QFont>
 #include <QLocale>
@@ -11,6 +12,9 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Tarvo"));
+    // What the user sees of the application's name (task bar, message boxes
+    // that fall back on it) is the program's Russian caption.
+    setApplicationDisplayName(QString::fromUtf8(ui::ProgramCaption));
     setQuitOnLastWindowClosed(false);
     // Every text of the program is Russian; where the user has no language of
     // their own set (the bare C locale), numbers, dates and money follow the

@@ -8,6 +8,7 @@
 #include "tax/AvansUnit.h"
 #include "tax/TaxCalculation.h"
 #include "ui/Guard.h"
+#include "ui/OuterSize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,12 +25,8 @@ TfmMainMenu::TfmMainMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmMainMenu"));
     setWindowTitle(QStringLiteral("АРМ для расчета Налога с продаж"));
-    resize(961, 578);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), QSize(961, 578));
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    // 961 x 578 with its frame, in the centre of the desktop.
+    (new ui::OuterSize(this, QSize(961, 578), true))->centre();
     setCentralWidget(new QWidget(this));
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
 

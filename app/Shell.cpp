@@ -32,6 +32,8 @@ Shell::Shell()
     auto dm = std::make_unique<TDM>();
     // Only this program's store, of a version it knows, is opened.
     dm->ADO()->setExpectedIdentity(store::applicationId(), store::schemaVersion());
+    // An older store of this program is brought up to date when it is opened.
+    dm->ADO()->setUpgrade(&store::upgrade);
     m_instances.push_back(std::move(dm));
     m_instances.push_back(std::make_unique<TfmDistributorEdit>());
     m_instances.push_back(std::make_unique<TfmGoodsList>());

@@ -1,20 +1,82 @@
 #include "data/Connection.h"
 
+#include "data/Collation.h"
 #include "data/DataError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <utility>
+
 namespace tarvo {
 
 namespace {
+
 Connection *g_default = nullptr;
 int g_counter = 0;
 QString g_fileOverride;
+
+// SQLite's primary result codes that tell why a store does not open.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADatabase = 26;
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
+
+QString busyMessage(const QString &path)
+{
+    return QStringLiteral("База данных «%1» занята другой программой; повторите позже.").arg(native(path));
+}
+
+QString damagedMessage(const QString &path, const QString &detail)
+{
+    return QStringLiteral("База данных «%1» повреждена (%2). Проверьте её командой «tarvo-store check».")
+        .arg(native(path), detail);
+}
+
+QString notOursMessage(const QString &path)
+{
+    return QStringLiteral("Файл «%1» не является базой данных программы.").arg(native(path));
+}
+
+// Whether the file starts as every SQLite database does.
+bool hasSqliteHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// What a failed statement of the open means for the user: the store is busy,
+// damaged, or no store at all.
+QString diagnose(const QSqlError &error, const QString &path)
+{
+    const QString detail = DataError::fromSql(error).message();
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SqliteBusy:
+    case SqliteLocked:
+        return busyMessage(path);
+    case SqliteCorrupt:
+        return damagedMessage(path, detail);
+    case SqliteNotADatabase:
+        // A file that starts as SQLite but is no longer readable as one is a
+        // damaged store; anything else is another program's file.
+        return hasSqliteHeader(path) ? damagedMessage(path, detail) : notOursMessage(path);
+    default:
+        return QStringLiteral("Не удалось открыть файл базы данных «%1»: %2").arg(native(path), detail);
+    }
+}
+
+} // namespace
 
 Connection::Connection(QObject *parent)
     : QObject(parent)
@@ -46,6 +108,11 @@ void Connection::setExpectedIdentity(qint32 applicationId, int maxVersion)
     m_maxVersion = maxVersion;
 }
 
+void Connection::setUpgrade(Upgrade upgrade)
+{
+    m_upgrade = std::move(upgrade);
+}
+
 QString Connection::filePath()
 {
     if (!g_fileOverride.isEmpty())
@@ -72,13 +139,15 @@ QSqlDatabase Connection::database()
 
 void Connection::close()
 {
-    if (!QSqlDatabase::contains(m_name))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        db.close();
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
     }
-    QSqlDatabase::removeDatabase(m_name);
+    // Only once SQLite has closed the file (see FileLock).
+    m_fileLock.unlock();
 }
 
 void Connection::open()
@@ -94,6 +163,17 @@ void Connection::open()
         throw DataError(QStringLiteral("«%1» в папке «%2» не является файлом базы данных.")
                             .arg(QString::fromLatin1(FileName), folder));
 
+    // The store tool holds an exclusive lock while it replaces the store.
+    switch (m_fileLock.tryLock(path, FileLock::Shared)) {
+    case FileLock::Locked:
+        break;
+    case FileLock::Busy:
+        throw DataError(busyMessage(path));
+    case FileLock::Failed:
+        throw DataError(QStringLiteral("Не удалось открыть файл базы данных «%1»: %2")
+                            .arg(native(path), m_fileLock.errorString()));
+    }
+
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -101,50 +181,83 @@ void Connection::open()
         db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
                            + QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            failure = QStringLiteral("Не удалось открыть файл базы данных «%1»: %2")
-                          .arg(QDir::toNativeSeparators(path), DataError::fromSql(db.lastError()).message());
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
-                failure = QStringLiteral("Файл «%1» не является базой данных программы (%2).")
-                              .arg(QDir::toNativeSeparators(path), DataError::fromSql(q.lastError()).message());
-            } else {
-                const qint64 appId = q.value(0).toLongLong();
-                q.finish();
-                int version = 0;
-                if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
-                    version = q.value(0).toInt();
-                q.finish();
-                if (m_applicationId != 0 && appId != m_applicationId) {
-                    failure = QStringLiteral("Файл «%1» не является базой данных программы.")
-                                  .arg(QDir::toNativeSeparators(path));
-                } else if (m_maxVersion != 0 && version > m_maxVersion) {
-                    failure = QStringLiteral("База данных «%1» создана более новой версией программы "
-                                             "(версия схемы %2, программа знает версии до %3).")
-                                  .arg(QDir::toNativeSeparators(path)).arg(version).arg(m_maxVersion);
-                } else if (m_maxVersion != 0 && version < 1) {
-                    failure = QStringLiteral("Файл «%1» не является базой данных программы.")
-                                  .arg(QDir::toNativeSeparators(path));
-                } else {
-                    // Relations enforced; a committed change survives a crash or power cut.
-                    for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA synchronous = FULL"}) {
-                        if (!q.exec(QString::fromLatin1(pragma))) {
-                            failure = QStringLiteral("Не удалось настроить базу данных «%1»: %2")
-                                          .arg(QDir::toNativeSeparators(path),
-                                               DataError::fromSql(q.lastError()).message());
-                            break;
-                        }
-                    }
-                }
-            }
-        }
+        if (!db.open())
+            failure = diagnose(db.lastError(), path);
+        else
+            failure = setUp(db, path);
     }
     if (!failure.isEmpty()) {
         close();
         throw DataError(failure);
     }
     Q_EMIT opened();
+}
+
+// The first statements on a newly opened store: they roll back what a crash
+// left unfinished (SQLite does so on the first read), read the schema, check
+// the store's identity and version, set the connection up and bring an older
+// store up to date. Returns the failure, empty when the store is ready.
+QString Connection::setUp(QSqlDatabase &db, const QString &path)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
+        return diagnose(q.lastError(), path);
+    const qint64 appId = q.value(0).toLongLong();
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return diagnose(q.lastError(), path);
+    const int version = q.value(0).toInt();
+    q.finish();
+    // Reads every page of the schema: a damaged one is found now, not by the
+    // first window that reads a list.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !q.next())
+        return diagnose(q.lastError(), path);
+    q.finish();
+
+    if (m_applicationId != 0 && appId != m_applicationId)
+        return notOursMessage(path);
+    if (m_maxVersion != 0 && version > m_maxVersion)
+        return QStringLiteral("База данных «%1» создана более новой версией программы "
+                              "(версия схемы %2, программа знает версии до %3).")
+            .arg(native(path)).arg(version).arg(m_maxVersion);
+    if (m_maxVersion != 0 && version < 1)
+        return notOursMessage(path);
+
+    // foreign_keys: the relations are enforced.
+    // journal_mode=DELETE with synchronous=EXTRA: a statement that has
+    // returned is committed durably. SQLite syncs the rollback journal before
+    // it writes the store, syncs the store, deletes the journal and, with
+    // EXTRA, also syncs the folder, so the deletion is on disk too. A commit
+    // then survives a crash of the program or of the system and a power cut
+    // (on a disk that keeps what it reports synced); an unfinished statement
+    // is rolled back on the next open. At rest the store is the single file.
+    // cache_size (16 MiB of pages) and mmap_size (files up to 256 MiB are
+    // read through the memory map, without a copy per page) suit a store of
+    // tens of megabytes: the lists and sums of 100,000 orders read from memory.
+    for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = DELETE",
+                               "PRAGMA synchronous = EXTRA", "PRAGMA cache_size = -16384",
+                               "PRAGMA mmap_size = 268435456"}) {
+        if (!q.exec(QString::fromLatin1(pragma))) {
+            const QSqlError error = q.lastError();
+            const int code = error.nativeErrorCode().toInt() & 0xff;
+            if (code == SqliteBusy || code == SqliteLocked)
+                return busyMessage(path);
+            return QStringLiteral("Не удалось настроить базу данных «%1»: %2")
+                .arg(native(path), DataError::fromSql(error).message());
+        }
+        q.finish();
+    }
+
+    if (m_upgrade && m_maxVersion != 0 && version < m_maxVersion) {
+        const QString error = m_upgrade(db, version);
+        if (!error.isEmpty())
+            return QStringLiteral("Не удалось обновить базу данных «%1» с версии схемы %2 до %3: %4")
+                .arg(native(path)).arg(version).arg(m_maxVersion).arg(error);
+    }
+    // Texts sort in the Russian alphabetical order. Should the store refuse,
+    // SQLite's own order stays: a sort, not a reason to refuse the store.
+    collation::install(db);
+    return {};
 }
 
 } // namespace tarvo

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/FileLock.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 
 namespace tarvo {
 
@@ -10,6 +14,12 @@ namespace tarvo {
 // the process's current working directory. It is created closed and opens
 // itself on first use; a failed open leaves it closed, so the next use tries
 // again. It never creates the file. Every statement commits at once.
+//
+// A failed open says which of these it met: no file; a store busy in another
+// program (or being replaced by the store tool); a damaged store; a file that
+// is no store of this program; a store of a newer version. While open, the
+// connection holds a shared FileLock on the file, so the store tool does not
+// replace a store the program is using.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -26,6 +36,13 @@ public:
     // The store's identity: a file whose application id differs, or whose
     // schema version is newer than `maxVersion`, is refused. 0 = not checked.
     void setExpectedIdentity(qint32 applicationId, int maxVersion);
+
+    // Brings a store of an older version (1 up to the expected one) up to
+    // date on open: called with the open database and the store's version,
+    // it returns an error text, empty on success. Without it an older store
+    // is opened as it is.
+    using Upgrade = std::function<QString(const QSqlDatabase &db, int fromVersion)>;
+    void setUpgrade(Upgrade upgrade);
 
     // The file opened, as an absolute path in the current working directory.
     static QString filePath();
@@ -44,10 +61,13 @@ Q_SIGNALS:
 
 private:
     void open();
+    QString setUp(QSqlDatabase &db, const QString &path);
 
     QString m_name;
     qint32 m_applicationId = 0;
     int m_maxVersion = 0;
+    Upgrade m_upgrade;
+    FileLock m_fileLock;
 };
 
 } // namespace tarvo

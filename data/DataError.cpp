@@ -1,5 +1,7 @@
 #include "data/DataError.h"
 
+#include "data/StoreErrorText.h"
+
 namespace tarvo {
 
 DataError::DataError(const QString &message)
@@ -12,9 +14,11 @@ DataError DataError::fromSql(const QSqlError &error)
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("Неизвестная ошибка базы данных.");
-    return DataError(text);
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known);
+    // SQLite's own English errors become Russian sentences; the store's own
+    // refusals stay as they are.
+    return DataError(storeErrorText(text, known ? code : -1));
 }
 
 } // namespace tarvo

@@ -180,6 +180,9 @@ private:
                      const QList<QMetaType> &storageTypes, QList<FieldDef> *out) const;
     void recalc(int rowIndex);
     QVariant lookupValue(const FieldDef &def, const QVariantList &row) const;
+    // The key of the lookup row whose result field equals `value`, converted
+    // to `keyType`; null for a null value; throws when there is none.
+    QVariant lookupKeyFor(const FieldDef &def, const QVariant &value, FieldType keyType) const;
     int currentIndexForValues() const;
     int requireField(const QString &name) const;
     void requireActive() const;

@@ -26,6 +26,7 @@ void DataSetModel::setFields(const QStringList &fields)
 {
     beginResetModel();
     m_fields = fields;
+    m_titles.clear();
     endResetModel();
 }
 
@@ -123,9 +124,21 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
-        return fieldName(section);
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal) {
+        const auto title = m_titles.constFind(section);
+        return title != m_titles.constEnd() ? *title : fieldName(section);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole)
+        || section < 0 || section >= columnCount())
+        return false;
+    m_titles.insert(section, value.toString());
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
 }
 
 int DataSetModel::currentRow() const

@@ -2,6 +2,7 @@
 
 #include "data/CurrentRowModel.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace tarvo {
@@ -32,7 +33,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A column's title: the field's name unless one was set (a grid sets the
+    // title it shows, which assistive technology reads).
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
     int currentRow() const override;
     // Moves the data set; errors of the move (a refused post) are thrown.
@@ -43,6 +48,7 @@ private:
 
     DataSet *m_dataSet;
     QStringList m_fields;
+    QHash<int, QString> m_titles;   // by column, set through setHeaderData
     bool m_editable = false;
 };
 

@@ -28,7 +28,7 @@ inline constexpr const char *DistributorInsertProc = "Distributor_Insert";
 inline constexpr const char *DistributorUpdateProc = "Distributor_Update";
 // Distributor_Delete(P_ID_DISTRIBUTOR); refused while orders refer to it.
 inline constexpr const char *DistributorDeleteProc = "Distributor_Delete";
-// Good_Insert(P_GOOD_NAME text; P_PRICE float, roubles; P_NsP boolean)
+// Good_Insert(P_GOOD_NAME text; P_PRICE roubles as exact decimal text "150.5"; P_NsP boolean)
 inline constexpr const char *GoodInsertProc = "Good_Insert";
 // Good_Update(P_GOOD_NAME, P_PRICE, P_NSP, P_ID_GOOD integer)
 inline constexpr const char *GoodUpdateProc = "Good_Update";

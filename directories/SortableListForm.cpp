@@ -1,5 +1,6 @@
 #include "directories/SortableListForm.h"
 
+#include "data/Collation.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "directories/DirectoriesSql.h"
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvo {
 
@@ -63,7 +66,14 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     m_grid = new ui::DataGrid(this);
     m_grid->setObjectName(layout.gridName);
+    m_grid->setAccessibleName(layout.caption);
     m_grid->setModel(m_source);
+    m_grid->setColumns(columns);
+    // A column without a design width shows its whole title.
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (layout.columns.at(c).width <= 0)
+            columns[c].width = std::max(columns.at(c).width, m_grid->titleWidth(int(c)));
+    }
     m_grid->setColumns(columns);
     m_grid->setAutoSortMarking(true);
     m_grid->setEditable(false);
@@ -77,6 +87,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Панель команд"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setFixedHeight(PanelHeight);
@@ -87,6 +98,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     // Nothing drives it: it stays empty.
     ProgressBar1 = new QProgressBar(Panel1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Ход выполнения"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
@@ -105,6 +117,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     for (int i = 0; i < 2; ++i) {
         // Two panels nothing writes to.
         auto *panel = new QLabel(StatusBar1);
@@ -135,8 +148,20 @@ void SortableListForm::FormShow()
     m_query->setSql({m_layout.selectLine, m_layout.codeOrderLine});
     m_grid->clearSortMarkers();
     m_grid->setSortMarker(0, ui::SortMarker::Down);
-    m_query->open();
+    openQuery();
     CheckButtons();
+}
+
+void SortableListForm::openQuery()
+{
+    try {
+        m_query->open();
+    } catch (...) {
+        // The list stays closed and empty: "&Изменить" and "&Удалить" have no
+        // row to work on, whatever they were before.
+        CheckButtons();
+        throw;
+    }
 }
 
 void SortableListForm::FormClose()
@@ -166,18 +191,32 @@ void SortableListForm::reopenWithOrder(const QString &orderLine)
         lines << m_layout.selectLine;
     lines << orderLine;
     m_query->setSql(lines);
-    m_query->open();
+    openQuery();
 }
 
 void SortableListForm::gridTitleBtnClick(int column, ui::SortMarker markerAtClick)
 {
     if (column < 0 || column >= m_layout.columns.size())
         return;
-    QString orderLine = QString::fromLatin1(sql::ListSortPrefix) + m_layout.columns.at(column).field;
-    if (markerAtClick == ui::SortMarker::Down)
-        orderLine += QString::fromLatin1(sql::ListSortDescending);
+    const QString &field = m_layout.columns.at(column).field;
+    const bool descending = markerAtClick == ui::SortMarker::Down;
+    QString orderLine;
+    if (isTextField(field)) {
+        // Names and addresses in the alphabetical order a Russian reader expects.
+        orderLine = collation::orderByText(field, descending);
+    } else {
+        orderLine = QString::fromLatin1(sql::ListSortPrefix) + field;
+        if (descending)
+            orderLine += QString::fromLatin1(sql::ListSortDescending);
+    }
     // The row count does not change: the buttons stay as they are.
     ui::guard([&] { reopenWithOrder(orderLine); });
+}
+
+bool SortableListForm::isTextField(const QString &field) const
+{
+    const int index = m_query->fieldIndex(field);
+    return index >= 0 && m_query->fieldDef(index).type == FieldType::Text;
 }
 
 void SortableListForm::gridDblClick()
@@ -208,7 +247,7 @@ bool SortableListForm::editUntilStored(ui::Form *dialog, const std::function<voi
 void SortableListForm::reRead()
 {
     m_query->close();
-    m_query->open();
+    openQuery();
 }
 
 void SortableListForm::reReadAfterAdd()

@@ -134,6 +134,11 @@ protected:
 
 private:
     void reopenWithOrder(const QString &orderLine);
+    // Opens the query; when that fails, CheckButtons runs before the error
+    // goes on, so no command acts on a closed list.
+    void openQuery();
+    // Whether the query's field holds text (sorted alphabetically).
+    bool isTextField(const QString &field) const;
     void reRead();
 
     Layout m_layout;

@@ -41,7 +41,8 @@ SortableListForm::Layout goodsLayout()
 }
 
 // The name, price and tax flag: the first three parameters of both
-// Good_Insert and Good_Update.
+// Good_Insert and Good_Update. The price goes as exact decimal text in
+// roubles ("150.5"), never through a double.
 void setEntryParams(StoredProc *proc, const GoodEntry &entry)
 {
     proc->setParam(0, entry.name);
@@ -57,12 +58,12 @@ TfmGoodsList::TfmGoodsList(QWidget *parent)
     , aqGoodLines(new DataSet(QStringLiteral("aqGoodLines"), this))
     , aspInsert(new StoredProc(QStringLiteral("aspInsert"), QString::fromLatin1(sql::GoodInsertProc),
                                {{QStringLiteral("P_GOOD_NAME"), FieldType::Text},
-                                {QStringLiteral("P_PRICE"), FieldType::Float},
+                                {QStringLiteral("P_PRICE"), FieldType::Text},
                                 {QStringLiteral("P_NsP"), FieldType::Boolean}},
                                this))
     , aspUpdate(new StoredProc(QStringLiteral("aspUpdate"), QString::fromLatin1(sql::GoodUpdateProc),
                                {{QStringLiteral("P_GOOD_NAME"), FieldType::Text},
-                                {QStringLiteral("P_PRICE"), FieldType::Float},
+                                {QStringLiteral("P_PRICE"), FieldType::Text},
                                 {QStringLiteral("P_NSP"), FieldType::Boolean},
                                 {QStringLiteral("P_ID_GOOD"), FieldType::Integer}},
                                this))

@@ -22,9 +22,10 @@ inline constexpr const char *OrderLineSelect =
     "Select ORDER_LINE.*, SETUP.Nsp as Nsp_Val from ORDER_LINE,SETUP";
 inline constexpr const char *OrderLineWhere = "where ID_ORDER=:ID_ORDER";
 
-// aqGoods of the orders window: the lookup of the lines' goods.
+// aqGoods of the orders window: the lookup of the lines' goods, by name in
+// the alphabetical order (the connection's NOCASE, see data/Collation.h).
 inline constexpr const char *OrderGoodsSelect = "select * from GOOD";
-inline constexpr const char *OrderGoodsOrder = "ORDER BY GOOD.GOOD_NAME";
+inline constexpr const char *OrderGoodsOrder = "ORDER BY GOOD.GOOD_NAME COLLATE NOCASE";
 
 // aqGetQty, one order's totals at the goods' current prices: QTY, SUMM
 // (ten-thousandths), ID_ORDER; no row for an order without lines.

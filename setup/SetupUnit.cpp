@@ -158,7 +158,6 @@ void TfmSetup::FormShow()
     clearEntries();
     aqSetup->close();
     CheckOk();
-    deReq[0]->setFocus(Qt::OtherFocusReason);
     aqSetup->open();
     showRow();
     CheckOk();

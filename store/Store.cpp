@@ -1,17 +1,14 @@
 #include "store/Store.h"
 
+#include "store/StoreConnection.h"
 #include "store/StoreDemo.h"
+#include "store/StoreReplacement.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
-
-#include <sqlite3.h>
 
 #include <functional>
 
@@ -19,97 +16,29 @@ namespace tarvo::store {
 
 namespace {
 
-constexpr int SchemaVersionValue = 1;
+constexpr int SchemaVersionValue = 2;
 constexpr qint32 ApplicationIdValue = 0x54415256; // "TARV"
 
-const char *const Scripts[] = {
-    ":/tarvo/store/schema.sql",
+const char *const TablesScript = ":/tarvo/store/schema.sql";
+// Laid on a new store after the tables, and anew on an upgraded one.
+const char *const DefinitionScripts[] = {
+    ":/tarvo/store/indexes.sql",
+    ":/tarvo/store/rules.sql",
     ":/tarvo/store/queries.sql",
     ":/tarvo/store/procedures.sql",
 };
 
-// A private connection to one file, removed again when it goes out of scope.
-// Queries on it must be gone before it is.
-class Connection
+// The procedures without parameters are tables (procedures.sql); an
+// upgrade drops them with the views and triggers and lays them anew.
+const char *const ProcedureTables[] = {"Add_Avans", "DElete_Avans"};
+
+QString runDefinition(const QSqlDatabase &db)
 {
-public:
-    Connection(const QString &path, bool readOnly)
-        : m_name(QStringLiteral("tarvo-store-%1").arg(s_counter.fetchAndAddRelaxed(1)))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    for (const char *script : DefinitionScripts) {
+        const QString error = runScript(db, QString::fromLatin1(script));
+        if (!error.isEmpty())
+            return error;
     }
-    ~Connection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-    QString open()
-    {
-        QSqlDatabase d = db();
-        if (!d.isValid())
-            return QStringLiteral("Драйвер SQLite (QSQLITE) недоступен");
-        if (!d.open())
-            return d.lastError().text();
-        return {};
-    }
-
-private:
-    static inline QAtomicInteger<int> s_counter{0};
-    QString m_name;
-};
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.databaseText();
-    return text.isEmpty() ? error.text() : text;
-}
-
-QString exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        return errorText(q.lastError());
-    return {};
-}
-
-// Runs one definition script statement by statement; sqlite3_complete() tells
-// where a statement (a CREATE TRIGGER with its body included) ends.
-QString runScript(const QSqlDatabase &db, const QString &resource)
-{
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Не найден ресурс %1").arg(resource);
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    QByteArray statement;
-    bool hasCode = false;
-    for (const QByteArray &line : lines) {
-        statement += line;
-        statement += '\n';
-        const QByteArray trimmed = line.trimmed();
-        if (!trimmed.isEmpty() && !trimmed.startsWith("--"))
-            hasCode = true;
-        if (hasCode && sqlite3_complete(statement.constData())) {
-            const QString error = exec(db, QString::fromUtf8(statement));
-            if (!error.isEmpty())
-                return QStringLiteral("%1: %2\n%3").arg(resource, error,
-                                                         QString::fromUtf8(statement.trimmed()));
-            statement.clear();
-            hasCode = false;
-        }
-    }
-    if (hasCode)
-        return QStringLiteral("%1: незавершённая команда в конце файла").arg(resource);
     return {};
 }
 
@@ -122,8 +51,8 @@ QString pragmaSet(const QSqlDatabase &db)
 }
 
 // Writes a complete store into a temporary file next to `path`, lets `fill`
-// add data in the same transaction and only then moves the file into place.
-QString build(const QString &path, bool overwrite,
+// add data in the same transaction and only then puts the file in place.
+QString build(const QString &path, bool overwrite, QStringList *notes,
               const std::function<QString(const QSqlDatabase &)> &fill)
 {
     const QFileInfo target(path);
@@ -134,26 +63,29 @@ QString build(const QString &path, bool overwrite,
     if (!target.absoluteDir().exists())
         return QStringLiteral("Папка «%1» не существует").arg(target.absolutePath());
 
+    StoreReplacement replacement;
+    QString error = replacement.prepare(path, notes);
+    if (!error.isEmpty())
+        return error;
+
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         return QStringLiteral("Не удалось создать файл в папке «%1»: %2")
             .arg(target.absolutePath(), temp.errorString());
     temp.close();
 
-    QString error;
     {
-        Connection connection(temp.fileName(), false);
+        StoreConnection connection(temp.fileName(), StoreConnection::Create);
         error = connection.open();
         if (error.isEmpty()) {
             const QSqlDatabase db = connection.db();
             error = exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
             if (error.isEmpty())
                 error = exec(db, QStringLiteral("BEGIN"));
-            for (const char *script : Scripts) {
-                if (!error.isEmpty())
-                    break;
-                error = runScript(db, QString::fromLatin1(script));
-            }
+            if (error.isEmpty())
+                error = runScript(db, QString::fromLatin1(TablesScript));
+            if (error.isEmpty())
+                error = runDefinition(db);
             if (error.isEmpty())
                 error = pragmaSet(db);
             if (error.isEmpty() && fill)
@@ -167,13 +99,55 @@ QString build(const QString &path, bool overwrite,
     if (!error.isEmpty())
         return error;
 
-    if (target.exists() && !QFile::remove(path))
-        return QStringLiteral("Не удалось заменить файл «%1»").arg(path);
-    if (!temp.rename(path))
-        return QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, temp.errorString());
+    QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                               | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    error = replacement.commit(temp.fileName(), notes);
+    if (!error.isEmpty())
+        return error;
     temp.setAutoRemove(false);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                    | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    return {};
+}
+
+// What changes from version 1, before the definition is laid anew: the line
+// index gains its covering columns, and dates written with a time of day
+// ("2026-12-31 00:00:00", "2026-12-31T00:00:00", which the period filters
+// never matched) keep their date only. Runs while no trigger exists.
+QString upgradeFrom1(const QSqlDatabase &db)
+{
+    QString error = exec(db, QStringLiteral("DROP INDEX IF EXISTS ORDER_LINE_ORDER"));
+    const char *const dateColumns[][2] = {
+        {"\"ORDER\"", "DATE"}, {"DISTRIBUTOR", "BIRTHDAY"}, {"AVANS", "Data"}};
+    for (const auto &column : dateColumns) {
+        if (!error.isEmpty())
+            break;
+        error = exec(db, QStringLiteral("UPDATE %1 SET %2 = substr(%2, 1, 10) "
+                                        "WHERE typeof(%2) = 'text' AND length(%2) > 10 "
+                                        "AND substr(%2, 1, 10) = date(substr(%2, 1, 10), '+0 days') "
+                                        "AND substr(%2, 11, 1) IN (' ', 'T')")
+                                .arg(QLatin1String(column[0]), QLatin1String(column[1])));
+    }
+    return error;
+}
+
+QString dropStoredObjects(const QSqlDatabase &db)
+{
+    QStringList drops;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_schema "
+                                   "WHERE type IN ('trigger', 'view') ORDER BY type")))
+            return errorText(q.lastError());
+        while (q.next())
+            drops << QStringLiteral("DROP %1 \"%2\"").arg(q.value(0).toString().toUpper(),
+                                                           q.value(1).toString());
+    }
+    for (const char *table : ProcedureTables)
+        drops << QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table));
+    for (const QString &drop : std::as_const(drops)) {
+        const QString error = exec(db, drop);
+        if (!error.isEmpty())
+            return error;
+    }
     return {};
 }
 
@@ -191,75 +165,43 @@ qint32 applicationId()
 
 QStringList definitionScripts()
 {
-    QStringList result;
-    for (const char *script : Scripts)
+    QStringList result{QString::fromLatin1(TablesScript)};
+    for (const char *script : DefinitionScripts)
         result << QString::fromLatin1(script);
     return result;
 }
 
-QString create(const QString &path, bool overwrite)
+QString create(const QString &path, bool overwrite, QStringList *notes)
 {
-    return build(path, overwrite, {});
+    return build(path, overwrite, notes, {});
 }
 
-QString demo(const QString &path, bool overwrite)
+QString demo(const QString &path, bool overwrite, QStringList *notes)
 {
-    return build(path, overwrite, [](const QSqlDatabase &db) { return fillDemo(db); });
+    return build(path, overwrite, notes, [](const QSqlDatabase &db) { return fillDemo(db); });
 }
 
-QString check(const QString &path)
+QString upgrade(const QSqlDatabase &db, int fromVersion)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("Файл «%1» не найден").arg(path);
-    if (!info.isFile())
-        return QStringLiteral("«%1» не является файлом").arg(path);
-
-    QStringList problems;
-    {
-        Connection connection(path, true);
-        const QString openError = connection.open();
-        if (!openError.isEmpty())
-            return QStringLiteral("Не удалось открыть «%1»: %2").arg(path, openError);
-        QSqlQuery q(connection.db());
-
-        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-            return QStringLiteral("«%1» не читается как файл SQLite: %2")
-                .arg(path, errorText(q.lastError()));
-        const qint32 appId = q.value(0).toInt();
-        if (appId != ApplicationIdValue)
-            problems << QStringLiteral("Файл не является хранилищем программы: application_id %1, "
-                                       "ожидается %2").arg(appId).arg(ApplicationIdValue);
-
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return QStringLiteral("«%1»: %2").arg(path, errorText(q.lastError()));
-        const int version = q.value(0).toInt();
-        if (version != SchemaVersionValue)
-            problems << QStringLiteral("Версия схемы %1, ожидается %2")
-                            .arg(version).arg(SchemaVersionValue);
-
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-            problems << QStringLiteral("PRAGMA integrity_check: %1").arg(errorText(q.lastError()));
-        } else {
-            QStringList lines;
-            while (q.next())
-                lines << q.value(0).toString();
-            if (lines != QStringList{QStringLiteral("ok")})
-                problems << QStringLiteral("Нарушена целостность файла: %1")
-                                .arg(lines.join(QStringLiteral("; ")));
-        }
-
-        if (!q.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
-            problems << QStringLiteral("PRAGMA foreign_key_check: %1").arg(errorText(q.lastError()));
-        } else {
-            while (q.next())
-                problems << QStringLiteral("Нарушена ссылка: таблица %1, строка %2 ссылается на "
-                                           "отсутствующую запись таблицы %3")
-                                .arg(q.value(0).toString(), q.value(1).toString(),
-                                     q.value(2).toString());
-        }
-    }
-    return problems.join(QLatin1Char('\n'));
+    if (fromVersion >= SchemaVersionValue)
+        return {};
+    if (fromVersion < 1)
+        return QStringLiteral("Версия схемы %1 неизвестна").arg(fromVersion);
+    QString error = exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (!error.isEmpty())
+        return error;
+    error = dropStoredObjects(db);
+    if (error.isEmpty() && fromVersion == 1)
+        error = upgradeFrom1(db);
+    if (error.isEmpty())
+        error = runDefinition(db);
+    if (error.isEmpty())
+        error = exec(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersionValue));
+    if (error.isEmpty())
+        error = exec(db, QStringLiteral("COMMIT"));
+    if (!error.isEmpty())
+        exec(db, QStringLiteral("ROLLBACK"));
+    return error;
 }
 
 } // namespace tarvo::store

@@ -1,44 +1,59 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 // The data store Tarvo.mdb: an SQLite 3 file holding the tables, the stored
-// queries (views) and the stored procedures (views with INSTEAD OF INSERT
-// triggers) of the sales-tax workstation. Its definition is the SQL in
-// store/sql/, carried inside the program as a Qt resource.
+// queries (views) and the stored procedures (views and tables with triggers)
+// of the sales-tax workstation. Its definition is the SQL in store/sql/,
+// carried inside the program as a Qt resource.
 //
 // Every function works through its own uniquely named QSqlDatabase connection
 // and removes that connection before it returns. Each returns an error text,
-// empty on success.
+// empty on success; where given, `notes` receives a line for every step taken
+// besides the main one (a journal rolled back, a backup kept).
 namespace tarvo::store {
 
 // The file name the program looks for in its working directory.
 inline constexpr const char *FileName = "Tarvo.mdb";
 
-// PRAGMA user_version of a store with this definition.
+// PRAGMA user_version of a store with this definition. Version 1 stores
+// (without the date, money and advance rules, the covering line index and
+// the procedures' argument checks) are upgraded by upgrade().
 int schemaVersion();
 // PRAGMA application_id marking the file as this program's store.
 qint32 applicationId();
 
-// The definition scripts in the order they are run: tables, stored queries,
-// stored procedures.
+// The definition scripts in the order they are run: tables, indexes, rules,
+// stored queries, stored procedures.
 QStringList definitionScripts();
 
 // Writes a new store to `path`: the schema, one SETUP row with empty
-// requisites and the rate 0.05, nothing else. An existing file is replaced
-// only with `overwrite`; the file appears only once it is complete.
-QString create(const QString &path, bool overwrite = false);
+// requisites and the rate 0.05, nothing else. The file appears only once it
+// is complete. An existing file is replaced only with `overwrite`, and only
+// while no other process uses it: a journal a crash left is rolled back
+// first, and the old file is kept as "<path>.bak" (or ".bak.2", ... when that
+// name is taken), never overwritten, never paired with a new file.
+QString create(const QString &path, bool overwrite = false, QStringList *notes = nullptr);
 
 // Writes a new store filled with sample data: distributors, goods, orders of
 // the last six months up to today and the advances due for all but the last
-// due months, accrued through Add_Avans.
-QString demo(const QString &path, bool overwrite = false);
+// due months, accrued through Add_Avans. Replaces a file as create() does.
+QString demo(const QString &path, bool overwrite = false, QStringList *notes = nullptr);
 
 // Checks an existing store: PRAGMA integrity_check, PRAGMA foreign_key_check,
-// the application id and the schema version. Every problem found makes a
-// line of the returned text.
-QString check(const QString &path);
+// the application id and the schema version. A journal a crash left behind is
+// rolled back first (as the program does on open) and named in `notes`. Every
+// problem found makes a line of the returned text.
+QString check(const QString &path, QStringList *notes = nullptr);
+
+// Brings an open store of version `fromVersion` (1 and up) to the current
+// definition in one transaction: every trigger, stored query and procedure
+// is laid anew, the indexes are brought up to date, and dates stored with a
+// time of day are cut to the date. Rows are otherwise kept as they are.
+// Nothing is changed when it fails.
+QString upgrade(const QSqlDatabase &db, int fromVersion);
 
 } // namespace tarvo::store

@@ -48,29 +48,29 @@ const DemoDistributor Distributors[] = {
 struct DemoGood
 {
     const char *name;
-    double price;   // roubles, as the goods dialog binds it
+    const char *price;   // roubles as exact decimal text, as the goods list binds it
     bool taxed;
 };
 
 const DemoGood Goods[] = {
-    {"Шампунь «Чистая линия» 400 мл", 150.50, true},
-    {"Крем для лица «Черный жемчуг»", 289.00, true},
-    {"Зубная паста «Жемчуг» 100 мл", 45.50, true},
-    {"Стиральный порошок «Миф» 3 кг", 312.40, true},
-    {"Средство для мытья посуды «Фейри»", 98.90, true},
-    {"Дезодорант «Рексона»", 175.00, true},
-    {"Туалетная вода «Красная Москва»", 640.00, true},
-    {"Гель для душа «Палмолив»", 132.50, true},
-    {"Лак для волос «Прелесть»", 118.75, true},
-    {"Тушь для ресниц «Ленинградская»", 64.20, true},
-    {"Губная помада «Весна»", 89.99, true},
-    {"Хлеб «Бородинский»", 32.50, false},
-    {"Молоко 3,2% 1 л", 54.30, false},
-    {"Кефир 1% 0,5 л", 38.60, false},
-    {"Детское питание «Агуша»", 41.00, false},
-    {"Подгузники детские, 30 шт.", 899.00, false},
-    {"Аспирин, 20 таблеток", 120.00, false},
-    {"Крупа гречневая 900 г", 74.80, false},
+    {"Шампунь «Чистая линия» 400 мл", "150.50", true},
+    {"Крем для лица «Черный жемчуг»", "289.00", true},
+    {"Зубная паста «Жемчуг» 100 мл", "45.50", true},
+    {"Стиральный порошок «Миф» 3 кг", "312.40", true},
+    {"Средство для мытья посуды «Фейри»", "98.90", true},
+    {"Дезодорант «Рексона»", "175.00", true},
+    {"Туалетная вода «Красная Москва»", "640.00", true},
+    {"Гель для душа «Палмолив»", "132.50", true},
+    {"Лак для волос «Прелесть»", "118.75", true},
+    {"Тушь для ресниц «Ленинградская»", "64.20", true},
+    {"Губная помада «Весна»", "89.99", true},
+    {"Хлеб «Бородинский»", "32.50", false},
+    {"Молоко 3,2% 1 л", "54.30", false},
+    {"Кефир 1% 0,5 л", "38.60", false},
+    {"Детское питание «Агуша»", "41.00", false},
+    {"Подгузники детские, 30 шт.", "899.00", false},
+    {"Аспирин, 20 таблеток", "120.00", false},
+    {"Крупа гречневая 900 г", "74.80", false},
 };
 
 QString run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
@@ -114,7 +114,7 @@ QString fillDemo(const QSqlDatabase &db, const QDate &today)
     }
     for (const DemoGood &g : Goods) {
         error = run(db, QStringLiteral("INSERT INTO Good_Insert VALUES (?, ?, ?)"),
-                    {QString::fromUtf8(g.name), g.price, g.taxed ? 1 : 0});
+                    {QString::fromUtf8(g.name), QString::fromLatin1(g.price), g.taxed ? 1 : 0});
         if (!error.isEmpty())
             return error;
     }

@@ -3,6 +3,11 @@
 //   tarvo-store create [--force] FILE   a new empty store
 //   tarvo-store demo   [--force] FILE   a new store with sample data
 //   tarvo-store check  FILE             integrity, references, id and version
+//
+// --force replaces an existing store only while no other process uses it;
+// the old file is kept as FILE.bak (FILE.bak.2, ... when taken). check and
+// the replacement first roll back what a crash left unfinished. Each such
+// step is printed.
 
 #include "store/Store.h"
 
@@ -18,7 +23,8 @@ const char Usage[] =
     "  tarvo-store create [--force] FILE   новое пустое хранилище / a new empty store\n"
     "  tarvo-store demo   [--force] FILE   хранилище с примером данных / a store with sample data\n"
     "  tarvo-store check  FILE             проверка хранилища / check a store\n"
-    "Существующий файл заменяется только с --force / An existing file is replaced only with --force.\n";
+    "Существующий файл заменяется только с --force и сохраняется как FILE.bak /\n"
+    "An existing file is replaced only with --force and kept as FILE.bak.\n";
 
 enum ExitCode { Ok = 0, Problem = 1, BadUsage = 2 };
 
@@ -49,9 +55,12 @@ int main(int argc, char *argv[])
                        .arg(path);
             return Problem;
         }
+        QStringList notes;
         const QString error = command == QLatin1String("create")
-                                  ? tarvo::store::create(path, force)
-                                  : tarvo::store::demo(path, force);
+                                  ? tarvo::store::create(path, force, &notes)
+                                  : tarvo::store::demo(path, force, &notes);
+        for (const QString &line : std::as_const(notes))
+            out << line << '\n';
         if (!error.isEmpty()) {
             err << QStringLiteral("Ошибка: %1\n").arg(error);
             return Problem;
@@ -66,7 +75,10 @@ int main(int argc, char *argv[])
             err << Usage;
             return BadUsage;
         }
-        const QString problems = tarvo::store::check(path);
+        QStringList notes;
+        const QString problems = tarvo::store::check(path, &notes);
+        for (const QString &line : std::as_const(notes))
+            out << line << '\n';
         if (!problems.isEmpty()) {
             err << QStringLiteral("Хранилище «%1» не в порядке:\n%2\n").arg(path, problems);
             return Problem;

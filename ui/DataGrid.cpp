@@ -215,6 +215,7 @@ void DataGrid::applyColumns()
         }
     }
     m_fitting = false;
+    applySpokenTitles();
 
     m_header->clearSortMarkers();
     const int marked = modelColumn(m_markedColumn);
@@ -285,7 +286,31 @@ int DataGrid::designWidth(int column) const
 {
     if (column < 0 || column >= m_design.size())
         return m_defaultWidth;
-    return m_design.at(column) > 0 ? m_design.at(column) : m_defaultWidth;
+    if (m_design.at(column) > 0)
+        return m_design.at(column);
+    return std::max(m_defaultWidth, titleWidth(column));
+}
+
+int DataGrid::titleWidth(int column) const
+{
+    const int logical = modelColumn(column);
+    if (logical < 0 || logical >= m_header->count())
+        return 0;
+    return m_header->titleWidth(logical);
+}
+
+void DataGrid::applySpokenTitles()
+{
+    QAbstractItemModel *m = model();
+    if (!m)
+        return;
+    for (const GridColumn &column : std::as_const(m_columns)) {
+        if (column.field < 0 || column.field >= m->columnCount())
+            continue;
+        const QString spoken = GridHeader::spokenTitle(column.title);
+        if (m->headerData(column.field, Qt::Horizontal, Qt::DisplayRole).toString() != spoken)
+            m->setHeaderData(column.field, Qt::Horizontal, spoken, Qt::DisplayRole);
+    }
 }
 
 void DataGrid::fitColumns()

@@ -76,7 +76,11 @@ public:
     void setDefaultColumnWidth(int width);
     int defaultColumnWidth() const { return m_defaultWidth; }
     // Design width of a grid column (after user resizing, its latest width).
+    // A column without one takes the default width, or its title's width
+    // when the title needs more.
     int designWidth(int column) const;
+    // The width a grid column needs to show its title uncut.
+    int titleWidth(int column) const;
     // Stretches the columns to the viewport's width (done automatically on resize).
     void fitColumns();
 
@@ -111,6 +115,9 @@ protected:
 
 private:
     void applyColumns();
+    // The model's header gives each shown column its title as the user
+    // sees it, which is what assistive technology reads.
+    void applySpokenTitles();
     void applyRowHeight();
     void applyPalette();
     void syncFromModel();

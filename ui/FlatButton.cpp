@@ -28,12 +28,17 @@ FlatButton::FlatButton(const QString &text, Glyph glyph, QWidget *parent)
 
 FlatButton *FlatButton::ok(QWidget *parent)
 {
-    return new FlatButton(QStringLiteral("&OK"), Glyph::Ok, parent);
+    auto *button = new FlatButton(QStringLiteral("&OK"), Glyph::Ok, parent);
+    // What a screen reader speaks: the Russian words for the Latin captions.
+    button->setAccessibleName(QStringLiteral("ОК"));
+    return button;
 }
 
 FlatButton *FlatButton::cancel(QWidget *parent)
 {
-    return new FlatButton(QStringLiteral("&Cancel"), Glyph::Cancel, parent);
+    auto *button = new FlatButton(QStringLiteral("&Cancel"), Glyph::Cancel, parent);
+    button->setAccessibleName(QStringLiteral("Отмена"));
+    return button;
 }
 
 void FlatButton::setGlyph(Glyph glyph)

@@ -1,9 +1,8 @@
 #include "ui/Form.h"
 
 #include "ui/Guard.h"
+#include "ui/OuterSize.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace tarvo::ui {
@@ -13,18 +12,19 @@ Form::Form(const QString &objectName, const QString &caption, int width, int hei
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    resize(width, height);
+    m_outerSize = new OuterSize(this, QSize(width, height), true);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
+QSize Form::outerSize() const
+{
+    return m_outerSize->outerSize();
+}
+
 int Form::showModal()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    m_outerSize->centre();
     return exec();
 }
 
@@ -37,8 +37,28 @@ void Form::done(int result)
 void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         guard([this] { formShow(); });
+        focusFirstControl();
+    }
+}
+
+QWidget *Form::firstControl() const
+{
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+void Form::focusFirstControl()
+{
+    // The focus mark shows as after a Tab: the user sees where typing goes.
+    setAttribute(Qt::WA_KeyboardFocusChange, true);
+    if (QWidget *first = firstControl())
+        first->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace tarvo::ui

@@ -4,10 +4,17 @@
 
 namespace tarvo::ui {
 
+class OuterSize;
+
 // A window of the program: created once, hidden between showings, shown
 // modally. formShow() runs on every showing and formClose() whenever the
 // window closes, by a button or by its close box; an error in either is
 // shown in the error box and the window is still shown.
+//
+// The designed width and height are the window's outer size, frame and
+// caption included. Every showing starts with the keyboard focus on the
+// first control of the tab order, with the focus mark visible, whichever
+// control had the focus when the window was last closed.
 class Form : public QDialog
 {
     Q_OBJECT
@@ -19,10 +26,21 @@ public:
     int showModal();
     void done(int result) override;
 
+    // The designed outer size.
+    QSize outerSize() const;
+    // The first control of the tab order that can take the focus now; null
+    // when there is none.
+    QWidget *firstControl() const;
+
 protected:
     virtual void formShow() {}
     virtual void formClose() {}
     void showEvent(QShowEvent *event) override;
+
+private:
+    void focusFirstControl();
+
+    OuterSize *m_outerSize;
 };
 
 } // namespace tarvo::ui

@@ -222,6 +222,38 @@ QString GridHeader::cutTitleAt(const QPoint &pos) const
     return {};
 }
 
+int GridHeader::titleWidth(int logical) const
+{
+    const Title title = titleOf(logical);
+    const QFontMetrics fm = fontMetrics();
+    int width = 0;
+    for (int level = 0; level < title.levels.size(); ++level) {
+        const TitleCell cell = titleCell(logical, level);
+        if (cell.isMerged())
+            continue;
+        int needed = fm.horizontalAdvance(cell.text) + 2 * TextPadding;
+        if (cell.leaf && title.button)
+            needed += MarkerSpace;
+        width = std::max(width, needed);
+    }
+    return width;
+}
+
+QString GridHeader::spokenTitle(const QString &title)
+{
+    QStringList levels;
+    for (const QString &part : title.split(QLatin1Char('|')))
+        levels << part.trimmed();
+    if (levels.size() > 1) {
+        bool number = false;
+        levels.last().toInt(&number);
+        if (number)
+            levels.removeLast();
+    }
+    levels.removeAll(QString());
+    return levels.join(QStringLiteral(", "));
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     if (!rect.isValid())

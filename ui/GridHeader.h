@@ -61,6 +61,13 @@ public:
     QRect titleCellRect(const TitleCell &cell) const;
     // The whole text of the cell under `pos` when it is cut; empty otherwise.
     QString cutTitleAt(const QPoint &pos) const;
+    // The width a section needs to show its own title cells uncut (the cells
+    // merged with neighbours share their room), with the sort marker's room
+    // beside a button title.
+    int titleWidth(int logical) const;
+    // The title as a screen reader speaks it: its levels joined, without the
+    // running number that ends a multi-level title.
+    static QString spokenTitle(const QString &title);
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,7 @@
 #include "ui/MessageBoxes.h"
 
+#include "ui/ProgramCaption.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,10 +10,10 @@ namespace tarvo::ui {
 
 namespace {
 
+// The program's caption, whatever the application object calls itself.
 QString applicationCaption()
 {
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("АРМ для расчета Налога с продаж") : name;
+    return QString::fromUtf8(ProgramCaption);
 }
 
 // Runs a box with two buttons; true when `yes` was clicked.

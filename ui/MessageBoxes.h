@@ -4,10 +4,10 @@
 
 class QWidget;
 
-// The program's modal message boxes. Each is a QMessageBox run with exec(),
-// named by its objectName ("askYesNo", "askOkCancel", "showMessage",
-// "showWarning", "showError") so that it can be found as
-// QApplication::activeModalWidget() while it is open.
+// The program's modal message boxes, every one with a Russian title. Each is
+// a QMessageBox run with exec(), named by its objectName ("askYesNo",
+// "askOkCancel", "showMessage", "showWarning", "showError") so that it can be
+// found as QApplication::activeModalWidget() while it is open.
 namespace tarvo::ui {
 
 // A warning with the buttons "Да" and "Нет" ("Нет" is the default and the
@@ -16,7 +16,7 @@ bool askYesNo(QWidget *parent, const QString &text);
 // A question with the buttons "OK" and "Отмена" ("Отмена" is the default).
 // True only for "OK".
 bool askOkCancel(QWidget *parent, const QString &text);
-// A plain message with "OK", captioned with the application's name.
+// A plain message with "OK", captioned with the program's caption.
 void showMessage(QWidget *parent, const QString &text);
 // A warning with "OK".
 void showWarning(QWidget *parent, const QString &text);

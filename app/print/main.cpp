@@ -33,7 +33,10 @@ int main(int argc, char *argv[])
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     tarvo::TDM dm;
+    // The store is opened as the program opens it: only its own, of a version
+    // it knows, an older one brought up to date.
     dm.ADO()->setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
+    dm.ADO()->setUpgrade(&tarvo::store::upgrade);
 
     QList<tarvo::print::Subcommand> subcommands = tarvo::print::documentSubcommands();
     // Further subcommands come here, e.g. the planning workbook:

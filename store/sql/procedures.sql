@@ -1,15 +1,20 @@
 -- Tarvo.mdb: the stored procedures.
 --
--- A procedure is a view of its name whose columns are its parameters, in
--- order, with an INSTEAD OF INSERT trigger that does the work. It is called by
--- position:
+-- A procedure with parameters is a view of its name whose columns are its
+-- parameters, in order, with an INSTEAD OF INSERT trigger that does the work.
+-- It is called by position:
 --     INSERT INTO Good_Insert VALUES (?, ?, ?)
--- and a procedure without parameters (a one-column dummy view) as
+-- A procedure without parameters is called as
 --     INSERT INTO Add_Avans DEFAULT VALUES
+-- and is an always empty table of one column whose default marks a call
+-- without arguments: its BEFORE INSERT trigger refuses any value given for
+-- that column (NULL included; a view could not tell VALUES (NULL) from
+-- DEFAULT VALUES), does the work and ends with RAISE(IGNORE), so the row
+-- itself is never stored.
 -- A refusal is RAISE(ABORT, '<message>'); the whole call is one statement, so
--- nothing of a refused call is written. The table triggers of the schema
--- check the values themselves; the procedures convert what the program
--- binds (a price as a REAL number of roubles) and check the keys they get.
+-- nothing of a refused call is written. The table rules (rules.sql) check the
+-- values themselves; the procedures convert what they are given (a price in
+-- roubles) and check the keys they get.
 
 -- DISTRIBUTOR ---------------------------------------------------------------
 -- A distributor without a phone keeps the text "<Нет телефона>".
@@ -51,21 +56,85 @@ BEGIN
 END;
 
 -- GOOD ----------------------------------------------------------------------
--- P_PRICE arrives as a REAL number of roubles (12.5) and is stored as
--- ten-thousandths: round(P_PRICE * 10000).
+-- P_PRICE is a price in roubles, given as exact decimal text ("150.5", as the
+-- program binds it), as an INTEGER (150) or as a REAL (150.5, as the stock
+-- sqlite3 shell passes a literal). It is stored as ten-thousandths without
+-- any floating-point arithmetic: a REAL is first written out with 15
+-- significant digits, printf('%.15g'), which gives back the decimal it was
+-- typed as (a double holds 15 significant decimal digits exactly; prices are
+-- below 10^6 so four decimals always fit), and every form is then read as
+-- digits. A price with more than four decimals is refused, never rounded.
+--
+-- Good_Insert and Good_Update hand their values to GOOD_Write, which refuses
+-- what is no price and splits the text at the point, and that to
+-- GOOD_Write_Decimal, which checks the digits and writes the row: a new one
+-- without P_ID_GOOD, else the good of that key. Neither is called by the
+-- program.
+
+CREATE VIEW GOOD_Write AS
+SELECT NULL AS P_GOOD_NAME, NULL AS P_PRICE, NULL AS P_NSP, NULL AS P_ID_GOOD WHERE 0;
+
+CREATE TRIGGER GOOD_Write_Run INSTEAD OF INSERT ON GOOD_Write
+BEGIN
+    SELECT RAISE(ABORT, 'Не указана цена товара') WHERE NEW.P_PRICE IS NULL;
+    SELECT RAISE(ABORT, 'Цена товара должна быть числом')
+     WHERE typeof(NEW.P_PRICE) NOT IN ('integer', 'real', 'text');
+    SELECT RAISE(ABORT, 'Цена товара не может быть отрицательной')
+     WHERE typeof(NEW.P_PRICE) IN ('integer', 'real') AND NEW.P_PRICE < 0;
+    SELECT RAISE(ABORT, 'Цена товара не может превышать 900 000 руб.')
+     WHERE typeof(NEW.P_PRICE) IN ('integer', 'real') AND NEW.P_PRICE > 900000;
+    -- Below 0.0001 printf('%.15g') writes an exponent; such a price has more
+    -- than four decimals anyway.
+    SELECT RAISE(ABORT, 'Цена товара может иметь не более четырёх знаков после запятой')
+     WHERE typeof(NEW.P_PRICE) = 'real' AND NEW.P_PRICE > 0 AND NEW.P_PRICE < 0.0001;
+    INSERT INTO GOOD_Write_Decimal (P_GOOD_NAME, P_TEXT, P_UNITS, P_DECIMALS, P_NSP, P_ID_GOOD)
+    SELECT NEW.P_GOOD_NAME, s,
+           CASE WHEN dot > 0 THEN substr(s, 1, dot - 1) ELSE s END,
+           CASE WHEN dot > 0 THEN substr(s, dot + 1) ELSE '' END,
+           NEW.P_NSP, NEW.P_ID_GOOD
+      FROM (SELECT s, instr(s, '.') AS dot
+              FROM (SELECT CASE typeof(NEW.P_PRICE)
+                                WHEN 'integer' THEN CAST(NEW.P_PRICE AS TEXT)
+                                WHEN 'real' THEN printf('%.15g', NEW.P_PRICE)
+                                ELSE trim(NEW.P_PRICE)
+                           END AS s));
+END;
+
+CREATE VIEW GOOD_Write_Decimal AS
+SELECT NULL AS P_GOOD_NAME, NULL AS P_TEXT, NULL AS P_UNITS, NULL AS P_DECIMALS,
+       NULL AS P_NSP, NULL AS P_ID_GOOD WHERE 0;
+
+CREATE TRIGGER GOOD_Write_Decimal_Run INSTEAD OF INSERT ON GOOD_Write_Decimal
+BEGIN
+    SELECT RAISE(ABORT, 'Цена товара не может быть отрицательной') WHERE NEW.P_TEXT GLOB '-*';
+    SELECT RAISE(ABORT, 'Цена товара должна быть числом')
+     WHERE NEW.P_UNITS || NEW.P_DECIMALS = ''
+        OR NEW.P_UNITS GLOB '*[^0-9]*' OR NEW.P_DECIMALS GLOB '*[^0-9]*';
+    SELECT RAISE(ABORT, 'Цена товара не может превышать 900 000 руб.')
+     WHERE length(ltrim(NEW.P_UNITS, '0')) > 6;
+    SELECT RAISE(ABORT, 'Цена товара может иметь не более четырёх знаков после запятой')
+     WHERE length(rtrim(NEW.P_DECIMALS, '0')) > 4;
+    INSERT INTO GOOD (GOOD_NAME, PRICE, NsP)
+    SELECT NEW.P_GOOD_NAME,
+           CAST(NEW.P_UNITS AS INTEGER) * 10000
+           + CAST(substr(NEW.P_DECIMALS || '0000', 1, 4) AS INTEGER),
+           NEW.P_NSP
+     WHERE NEW.P_ID_GOOD IS NULL;
+    UPDATE GOOD
+       SET GOOD_NAME = NEW.P_GOOD_NAME,
+           PRICE = CAST(NEW.P_UNITS AS INTEGER) * 10000
+                   + CAST(substr(NEW.P_DECIMALS || '0000', 1, 4) AS INTEGER),
+           NsP = NEW.P_NSP
+     WHERE NEW.P_ID_GOOD IS NOT NULL AND ID_GOOD = NEW.P_ID_GOOD;
+END;
 
 CREATE VIEW Good_Insert AS
 SELECT NULL AS P_GOOD_NAME, NULL AS P_PRICE, NULL AS P_NsP WHERE 0;
 
 CREATE TRIGGER Good_Insert_Run INSTEAD OF INSERT ON Good_Insert
 BEGIN
-    SELECT RAISE(ABORT, 'Не указана цена товара') WHERE NEW.P_PRICE IS NULL;
-    SELECT RAISE(ABORT, 'Цена товара должна быть числом')
-     WHERE typeof(NEW.P_PRICE) NOT IN ('integer', 'real');
-    SELECT RAISE(ABORT, 'Цена товара не может быть отрицательной') WHERE NEW.P_PRICE < 0;
-    SELECT RAISE(ABORT, 'Цена товара слишком велика') WHERE NEW.P_PRICE >= 100000000000000;
-    INSERT INTO GOOD (GOOD_NAME, PRICE, NsP)
-    VALUES (NEW.P_GOOD_NAME, CAST(round(NEW.P_PRICE * 10000) AS INTEGER), NEW.P_NsP);
+    INSERT INTO GOOD_Write (P_GOOD_NAME, P_PRICE, P_NSP, P_ID_GOOD)
+    VALUES (NEW.P_GOOD_NAME, NEW.P_PRICE, NEW.P_NsP, NULL);
 END;
 
 CREATE VIEW Good_Update AS
@@ -75,16 +144,8 @@ CREATE TRIGGER Good_Update_Run INSTEAD OF INSERT ON Good_Update
 BEGIN
     SELECT RAISE(ABORT, 'Товар с таким кодом не найден')
      WHERE NOT EXISTS (SELECT 1 FROM GOOD WHERE ID_GOOD = NEW.P_ID_GOOD);
-    SELECT RAISE(ABORT, 'Не указана цена товара') WHERE NEW.P_PRICE IS NULL;
-    SELECT RAISE(ABORT, 'Цена товара должна быть числом')
-     WHERE typeof(NEW.P_PRICE) NOT IN ('integer', 'real');
-    SELECT RAISE(ABORT, 'Цена товара не может быть отрицательной') WHERE NEW.P_PRICE < 0;
-    SELECT RAISE(ABORT, 'Цена товара слишком велика') WHERE NEW.P_PRICE >= 100000000000000;
-    UPDATE GOOD
-       SET GOOD_NAME = NEW.P_GOOD_NAME,
-           PRICE = CAST(round(NEW.P_PRICE * 10000) AS INTEGER),
-           NsP = NEW.P_NSP
-     WHERE ID_GOOD = NEW.P_ID_GOOD;
+    INSERT INTO GOOD_Write (P_GOOD_NAME, P_PRICE, P_NSP, P_ID_GOOD)
+    VALUES (NEW.P_GOOD_NAME, NEW.P_PRICE, NEW.P_NSP, NEW.P_ID_GOOD);
 END;
 
 CREATE VIEW Good_Delete AS
@@ -137,24 +198,28 @@ END;
 
 -- Appends the advance V_Get_new shows; it becomes the last row of V_AVANS
 -- and closes its month and every earlier one.
-CREATE VIEW Add_Avans AS
-SELECT NULL AS NO_PARAMETERS WHERE 0;
+CREATE TABLE Add_Avans (NO_PARAMETERS TEXT DEFAULT 'без параметров');
 
-CREATE TRIGGER Add_Avans_Run INSTEAD OF INSERT ON Add_Avans
+CREATE TRIGGER Add_Avans_Run BEFORE INSERT ON Add_Avans
 BEGIN
+    SELECT RAISE(ABORT, 'Процедура Add_Avans вызывается без параметров')
+     WHERE NEW.NO_PARAMETERS IS NOT 'без параметров';
     SELECT RAISE(ABORT, 'Начислять нечего: нет завершившегося месяца после последнего аванса с заказами облагаемых НсП товаров')
      WHERE NOT EXISTS (SELECT 1 FROM V_Get_new);
     INSERT INTO AVANS (Data, SUMMA) SELECT NewDate, SUMM FROM V_Get_new;
+    SELECT RAISE(IGNORE);
 END;
 
 -- Deletes the advance V_Get_Old shows, which opens its month again.
-CREATE VIEW DElete_Avans AS
-SELECT NULL AS NO_PARAMETERS WHERE 0;
+CREATE TABLE DElete_Avans (NO_PARAMETERS TEXT DEFAULT 'без параметров');
 
-CREATE TRIGGER DElete_Avans_Run INSTEAD OF INSERT ON DElete_Avans
+CREATE TRIGGER DElete_Avans_Run BEFORE INSERT ON DElete_Avans
 BEGIN
+    SELECT RAISE(ABORT, 'Процедура DElete_Avans вызывается без параметров')
+     WHERE NEW.NO_PARAMETERS IS NOT 'без параметров';
     SELECT RAISE(ABORT, 'Откатывать нечего: нет ни одного аванса')
      WHERE NOT EXISTS (SELECT 1 FROM AVANS);
     DELETE FROM AVANS
      WHERE ID_AVANS = (SELECT ID_AVANS FROM AVANS ORDER BY Data DESC, ID_AVANS DESC LIMIT 1);
+    SELECT RAISE(IGNORE);
 END;

@@ -44,35 +44,43 @@ SELECT ID_AVANS AS ID_AVANS,
 -- that has ended by the computer's clock and holds an order with a line of a
 -- taxed good. SUMM is the tax of that month's taxed lines at the goods'
 -- current prices. No such month: no row.
+--
+-- Written so that its cost follows one month's orders, not the whole store:
+-- the due month is the month of the first order, in ORDER_DATE's order from
+-- the lock date on, that has a taxed line (one probe of ORDER_LINE_ORDER
+-- per order passed over); the sum then walks that month's orders through
+-- ORDER_DATE and their lines through ORDER_LINE_ORDER, which holds the good
+-- and the quantity. CROSS JOIN keeps that order of the tables.
 CREATE VIEW V_Get_new AS
-WITH due (NewDate) AS (
-    SELECT min(strftime('%Y-%m-01', "ORDER".DATE))
-      FROM "ORDER"
-     INNER JOIN ORDER_LINE ON ORDER_LINE.ID_ORDER = "ORDER".ID_ORDER
-     INNER JOIN GOOD ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD
-     WHERE GOOD.NsP = 1
-       AND "ORDER".DATE >= coalesce((SELECT date(max(Data), 'start of month', '+1 month')
-                                       FROM AVANS), '')
-       AND "ORDER".DATE < date('now', 'localtime', 'start of month')
-),
-line_tax (T) AS (
-    SELECT ORDER_LINE.QUANTITY * GOOD.PRICE * SETUP.NsP
-      FROM due, SETUP, "ORDER"
-     INNER JOIN ORDER_LINE ON ORDER_LINE.ID_ORDER = "ORDER".ID_ORDER
-     INNER JOIN GOOD ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD
-     WHERE GOOD.NsP = 1
-       AND "ORDER".DATE >= due.NewDate
-       AND "ORDER".DATE < date(due.NewDate, '+1 month')
-)
 SELECT due.NewDate AS NewDate,
        (SELECT sum(T / 10000
                    + CASE WHEN abs(T % 10000) * 2 > 10000
                             OR (abs(T % 10000) * 2 = 10000 AND (T / 10000) % 2 <> 0)
                           THEN CASE WHEN T < 0 THEN -1 ELSE 1 END
                           ELSE 0 END)
-          FROM line_tax) AS SUMM
-  FROM due
- WHERE due.NewDate IS NOT NULL;
+          FROM (SELECT ORDER_LINE.QUANTITY * GOOD.PRICE * SETUP.NsP AS T
+                  FROM "ORDER"
+                 CROSS JOIN ORDER_LINE
+                 CROSS JOIN GOOD
+                 CROSS JOIN SETUP
+                 WHERE "ORDER".DATE >= due.NewDate
+                   AND "ORDER".DATE < date(due.NewDate, '+1 month')
+                   AND ORDER_LINE.ID_ORDER = "ORDER".ID_ORDER
+                   AND GOOD.ID_GOOD = ORDER_LINE.ID_GOOD
+                   AND GOOD.NsP = 1)) AS SUMM
+  FROM (SELECT date(o.DATE, 'start of month') AS NewDate
+          FROM "ORDER" AS o
+         WHERE o.DATE >= coalesce((SELECT date(max(Data), 'start of month', '+1 month')
+                                     FROM AVANS), '')
+           AND o.DATE < date('now', 'localtime', 'start of month')
+           AND EXISTS (SELECT 1
+                         FROM ORDER_LINE
+                        CROSS JOIN GOOD
+                        WHERE ORDER_LINE.ID_ORDER = o.ID_ORDER
+                          AND GOOD.ID_GOOD = ORDER_LINE.ID_GOOD
+                          AND GOOD.NsP = 1)
+         ORDER BY o.DATE
+         LIMIT 1) AS due;
 
 -- The latest advance: greatest Data, then greatest ID_AVANS.
 CREATE VIEW V_Get_Old AS

@@ -2,10 +2,13 @@
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "data/DMUnit.h"
+#include "data/FileLock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,8 +17,9 @@ using namespace tarvo;
 
 namespace {
 
-// Writes a small SQLite file with the given application id and one table.
-void writeStore(const QString &path, int applicationId, int version)
+// Writes a small SQLite file with the given application id and one table;
+// `padding` more rows make it span many pages.
+void writeStore(const QString &path, int applicationId, int version, int padding = 0)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
@@ -26,9 +30,56 @@ void writeStore(const QString &path, int applicationId, int version)
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE GOOD (ID_GOOD INTEGER PRIMARY KEY, GOOD_NAME TEXT(50))")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO GOOD (GOOD_NAME) VALUES ('Мыло')")));
+        if (padding > 0)
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE PAD AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                          "SELECT i + 1 FROM n WHERE i < %1) SELECT i, randomblob(200) AS b "
+                                          "FROM n").arg(padding)));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+// A second connection to the store, as another program holds one.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~OtherProgram()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("other"), false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+    bool exec(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("other"), false));
+        return q.exec(sql);
+    }
+};
+
+QString openMessage(TDM &dm)
+{
+    try {
+        dm.ADO()->database();
+    } catch (const DataError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QVariant pragma(TDM &dm, const char *name)
+{
+    QSqlQuery q(dm.ADO()->database());
+    if (!q.exec(QStringLiteral("PRAGMA ") + QLatin1String(name)) || !q.next())
+        return QStringLiteral("error");
+    return q.value(0);
 }
 
 } // namespace
@@ -74,36 +125,151 @@ private Q_SLOTS:
         QVERIFY(dm.ADO()->isOpen());
     }
 
-    void foreignFilesAreRefused_data()
+    // Why a store does not open, told apart: busy in another program (or
+    // being replaced by the store tool), damaged, not a store of this
+    // program, newer. The connection stays closed; the file is not changed.
+    void openDiagnosis_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("text file") << 0 << QStringLiteral("не является базой данных программы");
-        QTest::newRow("other sqlite file") << 1 << QStringLiteral("не является базой данных программы");
-        QTest::newRow("newer schema") << 2 << QStringLiteral("более новой версией");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList busy{QStringLiteral("занята другой программой; повторите позже")};
+        const QStringList damaged{QStringLiteral("повреждена"), QStringLiteral("tarvo-store check")};
+        const QStringList notOurs{QStringLiteral("не является базой данных программы")};
+        QTest::newRow("written by another program") << "writing" << busy;
+        QTest::newRow("being replaced by the store tool") << "replacing" << busy;
+        QTest::newRow("truncated") << "truncated" << damaged;
+        QTest::newRow("damaged header") << "header" << damaged;
+        QTest::newRow("text file") << "text" << notOurs;
+        QTest::newRow("empty file") << "empty" << notOurs;
+        QTest::newRow("another program's SQLite file") << "foreign" << notOurs;
+        QTest::newRow("newer schema") << "newer" << QStringList{QStringLiteral("более новой версией")};
     }
-    void foreignFilesAreRefused()
+    void openDiagnosis()
     {
-        QFETCH(int, kind);
-        QFETCH(QString, expected);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, expected);
         const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
-        if (kind == 0) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Это не база данных, а просто текст.\n");
-        } else {
-            writeStore(path, kind == 1 ? 12345 : 0x54617276, kind == 1 ? 1 : 99);
+        writeStore(path, kind == QLatin1String("foreign") ? 12345 : 0x54617276,
+                   kind == QLatin1String("newer") ? 99 : 1, 200);
+        QFile file(path);
+        if (kind == QLatin1String("truncated")) {
+            QVERIFY(file.resize(file.size() / 2));
+        } else if (kind == QLatin1String("header")) {
+            // The page size (bytes 16 and 17) of 3 is no power of two.
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(16));
+            QCOMPARE(file.write(QByteArray("\x00\x03", 2)), qint64(2));
+            file.close();
+        } else if (kind == QLatin1String("text") || kind == QLatin1String("empty")) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (kind == QLatin1String("text"))
+                file.write("Это не база данных, а просто текст.\n");
+            file.close();
         }
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        OtherProgram other(path);
+        FileLock tool;
+        if (kind == QLatin1String("writing"))
+            QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        if (kind == QLatin1String("replacing"))
+            QCOMPARE(tool.tryLock(path, FileLock::Exclusive), FileLock::Locked);
+
         TDM dm;
         dm.ADO()->setExpectedIdentity(0x54617276, 1);
-        QString message;
-        try {
-            dm.ADO()->database();
-        } catch (const DataError &e) {
-            message = e.message();
-        }
-        QVERIFY2(message.contains(expected), qPrintable(message));
+        const QString message = openMessage(dm);
+        for (const QString &part : expected)
+            QVERIFY2(message.contains(part), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
         QVERIFY(!dm.ADO()->isOpen());
+        other.exec(QStringLiteral("ROLLBACK"));
+        tool.unlock();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == before);
+    }
+
+    // Once the other program is done, the next use opens the store.
+    void busyStoreOpensLater()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
+        writeStore(path, 0x54617276, 1);
+        TDM dm;
+        dm.ADO()->setExpectedIdentity(0x54617276, 1);
+        {
+            FileLock tool;
+            QCOMPARE(tool.tryLock(path, FileLock::Exclusive), FileLock::Locked);
+            QVERIFY(openMessage(dm).contains(QStringLiteral("занята другой программой")));
+        }
+        QCOMPARE(openMessage(dm), QString());
+        QVERIFY(dm.ADO()->isOpen());
+    }
+
+    // A returned statement is on disk: the rollback journal with
+    // synchronous EXTRA, which also syncs the folder after the journal is
+    // deleted; a store someone switched to write-ahead logging is switched
+    // back. Page cache and memory map suit a store of tens of megabytes.
+    void durableSettings()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
+        writeStore(path, 0x54617276, 1);
+        {
+            OtherProgram other(path);
+            QVERIFY(other.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        }
+        TDM dm;
+        QCOMPARE(pragma(dm, "synchronous").toInt(), 3);
+        QCOMPARE(pragma(dm, "journal_mode").toString(), QStringLiteral("delete"));
+        QCOMPARE(pragma(dm, "foreign_keys").toInt(), 1);
+        QCOMPARE(pragma(dm, "cache_size").toInt(), -16384);
+        QCOMPARE(pragma(dm, "mmap_size").toLongLong(), 268435456LL);
+        dm.ADO()->close();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    }
+
+    // While open the connection holds its lock on the file, so the store tool
+    // does not replace the store under it; closed, it lets go.
+    void lockHeldWhileOpen()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
+        writeStore(path, 0x54617276, 1);
+        TDM dm;
+        dm.ADO()->database();
+        FileLock tool;
+        QCOMPARE(tool.tryLock(path, FileLock::Exclusive), FileLock::Busy);
+        dm.ADO()->close();
+        QCOMPARE(tool.tryLock(path, FileLock::Exclusive), FileLock::Locked);
+    }
+
+    // An older store is handed to the upgrade with its version; a failed
+    // upgrade is an open error and leaves the connection closed.
+    void olderStoreIsUpgraded()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
+        writeStore(path, 0x54617276, 1);
+        TDM dm;
+        dm.ADO()->setExpectedIdentity(0x54617276, 2);
+        QList<int> versions;
+        QString refusal = QStringLiteral("нельзя");
+        dm.ADO()->setUpgrade([&](const QSqlDatabase &db, int from) {
+            versions << from;
+            if (!refusal.isEmpty())
+                return refusal;
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("PRAGMA user_version = 2")) ? QString() : q.lastError().text();
+        });
+        const QString message = openMessage(dm);
+        QVERIFY2(message.contains(QStringLiteral("с версии схемы 1 до 2: нельзя")), qPrintable(message));
+        QVERIFY(!dm.ADO()->isOpen());
+        refusal.clear();
+        QCOMPARE(openMessage(dm), QString());
+        QCOMPARE(pragma(dm, "user_version").toInt(), 2);
+        dm.ADO()->close();
+        QCOMPARE(openMessage(dm), QString());
+        QCOMPARE(versions, (QList<int>{1, 1}));
     }
 
     void oneConnectionForAllDataSets()

@@ -80,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, parent);
         TfmMainMenu *main = m_shell->mainWindow();
         QCOMPARE(main->windowTitle(), QStringLiteral("АРМ для расчета Налога с продаж"));
-        QCOMPARE(main->size(), QSize(961, 578));
+        QCOMPARE(main->frameGeometry().size(), QSize(961, 578));
         QMenuBar *bar = main->menuBar();
         QList<QAction *> pool = parent.isEmpty() ? bar->actions()
                                                  : main->findChild<QMenu *>(parent)->actions();

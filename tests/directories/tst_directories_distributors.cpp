@@ -399,7 +399,7 @@ void TestDistributors::changeShowsTheRowAndKeepsTheCursor()
     QCOMPARE(stored(QStringLiteral("BIRTHDAY"), 1).toString(), QStringLiteral("1970-01-16"));
     QCOMPARE(stored(QStringLiteral("ADDRESS"), 1).toString(), QStringLiteral("Москва\r\nул. Тверская, 1\r\n"));
     // Still sorted by name; the record moved to the end, the row it left is current.
-    QCOMPARE(aqDistributors()->sql().at(1), QStringLiteral("order by FIO"));
+    QCOMPARE(aqDistributors()->sql().at(1), QStringLiteral("order by FIO collate NOCASE"));
     QCOMPARE(aqDistributors()->row(), 1);
     QCOMPARE(aqDistributors()->asInteger(QStringLiteral("ID_DISTRIBUTOR")), 3);
 }

@@ -258,7 +258,7 @@ void TestGoods::addStoresTheGood()
 
     const auto row = m_world->store.query(QStringLiteral("SELECT PRICE, NsP FROM GOOD WHERE GOOD_NAME = 'Ячмень'"));
     QCOMPARE(row.rows, (QList<QVariantList>{{stored, nsp}}));
-    QCOMPARE(aqGoods()->sql().at(1), QStringLiteral("order by GOOD_NAME"));
+    QCOMPARE(aqGoods()->sql().at(1), QStringLiteral("order by GOOD_NAME collate NOCASE"));
     QCOMPARE(aqGoods()->rowCount(), 5);
     QCOMPARE(aqGoods()->row(), 0);
     QCOMPARE(aqGoods()->asString(QStringLiteral("GOOD_NAME")), QStringLiteral("Кофе"));
@@ -361,7 +361,7 @@ void TestGoods::cursorAfterChange()
     });
     QVERIFY(script.finished);
     QCOMPARE(script.unexpected, QStringList());
-    QCOMPARE(aqGoods()->sql().at(1), QStringLiteral("order by GOOD_NAME"));
+    QCOMPARE(aqGoods()->sql().at(1), QStringLiteral("order by GOOD_NAME collate NOCASE"));
     QCOMPARE(aqGoods()->row(), expectedRow);
     QCOMPARE(aqGoods()->asInteger(QStringLiteral("ID_GOOD")), expectedCode);
     QCOMPARE(ehgGoods()->currentIndex().row(), expectedRow);

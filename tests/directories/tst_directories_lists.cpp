@@ -128,7 +128,8 @@ void TestLists::gridColumns_data()
     const int right = int(Qt::AlignRight | Qt::AlignVCenter);
     const int centre = int(Qt::AlignCenter);
     // Columns without a design width take their field's display width: 50
-    // characters for the name, 10 for a price or a date.
+    // characters for the name, 10 for a price or a date; a negative width is
+    // such a width that the title needs more of (at least as wide as both).
     const int digit = QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('0'));
     const int nameWidth = digit * 50 + 4;
     const int defaultWidth = digit * 10 + 4;
@@ -138,7 +139,7 @@ void TestLists::gridColumns_data()
                            << QList<int>{centre, left, right, centre};
     QTest::newRow("distributors") << "distributors" << "Дистрибьютеры" << QSize(767, 423)
                                   << QStringList{"Код Дистрибьютора", "ФИО", "Адрес", "Телефон", "День рождения"}
-                                  << QList<int>{125, 142, 224, 106, defaultWidth}
+                                  << QList<int>{125, 142, 224, 106, -defaultWidth}
                                   << QList<int>{centre, left, left, centre, centre};
 }
 
@@ -154,7 +155,7 @@ void TestLists::gridColumns()
     SortableListForm *list = showList(which);
     QVERIFY(list);
     QCOMPARE(list->windowTitle(), caption);
-    QCOMPARE(list->size(), size);
+    QCOMPARE(list->frameGeometry().size(), size);
 
     ui::DataGrid *grid = gridOf(list);
     QVERIFY(grid);
@@ -163,7 +164,13 @@ void TestLists::gridColumns()
     for (int c = 0; c < titles.size(); ++c) {
         const ui::GridColumn &column = grid->columns().at(c);
         QCOMPARE(column.title, titles.at(c));
-        QCOMPARE(grid->designWidth(c), widths.at(c));
+        if (widths.at(c) < 0) {
+            QVERIFY(grid->designWidth(c) >= -widths.at(c));
+            QVERIFY(grid->designWidth(c) >= grid->titleWidth(c));
+            QVERIFY(grid->titleWidth(c) > -widths.at(c));
+        } else {
+            QCOMPARE(grid->designWidth(c), widths.at(c));
+        }
         QCOMPARE(int(column.alignment), alignments.at(c));
         QCOMPARE(column.titleAlignment, Qt::AlignCenter);
         QVERIFY(column.titleButton);
@@ -274,25 +281,26 @@ void TestLists::titleClicksSortInTheStore_data()
     QTest::newRow("code twice") << "goods" << QStringList{"0", "0"} << QList<int>{1, 2, 3, 4} << "v---"
                                 << "order by ID_GOOD";
     QTest::newRow("name") << "goods" << QStringList{"1"} << QList<int>{4, 2, 1, 3} << "-v--"
-                          << "order by GOOD_NAME";
+                          << "order by GOOD_NAME collate NOCASE";
     QTest::newRow("name twice") << "goods" << QStringList{"1", "1"} << QList<int>{3, 1, 2, 4} << "-^--"
-                                << "order by GOOD_NAME desc";
+                                << "order by GOOD_NAME collate NOCASE desc";
     QTest::newRow("name three times") << "goods" << QStringList{"1", "1", "1"} << QList<int>{4, 2, 1, 3}
-                                      << "-v--" << "order by GOOD_NAME";
+                                      << "-v--" << "order by GOOD_NAME collate NOCASE";
     QTest::newRow("ctrl on a column marked up") << "goods" << QStringList{"1", "1", "^1"}
-                                                << QList<int>{4, 2, 1, 3} << "----" << "order by GOOD_NAME";
+                                                << QList<int>{4, 2, 1, 3} << "----"
+                                                << "order by GOOD_NAME collate NOCASE";
     QTest::newRow("plain click after the ctrl click") << "goods" << QStringList{"1", "1", "^1", "1"}
                                                       << QList<int>{4, 2, 1, 3} << "-v--"
-                                                      << "order by GOOD_NAME";
+                                                      << "order by GOOD_NAME collate NOCASE";
     QTest::newRow("ctrl on a column marked down") << "goods" << QStringList{"1", "^1"}
                                                   << QList<int>{3, 1, 2, 4} << "-^--"
-                                                  << "order by GOOD_NAME desc";
+                                                  << "order by GOOD_NAME collate NOCASE desc";
     QTest::newRow("price after name") << "goods" << QStringList{"1", "2"} << QList<int>{2, 1, 3, 4} << "--v-"
                                       << "order by PRICE";
 
     // Distributors by code: 1 Петров 1970, 2 Алексеев 1985, 3 Яковлев 1960.
     QTest::newRow("fio") << "distributors" << QStringList{"1"} << QList<int>{2, 1, 3} << "-v---"
-                         << "order by FIO";
+                         << "order by FIO collate NOCASE";
     QTest::newRow("birthday twice") << "distributors" << QStringList{"4", "4"} << QList<int>{2, 1, 3}
                                     << "----^" << "order by BIRTHDAY desc";
     QTest::newRow("code right after showing, distributors") << "distributors" << QStringList{"0"}

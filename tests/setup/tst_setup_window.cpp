@@ -6,6 +6,7 @@
 #include "tests/store/StoreFixture.h"
 #include "ui/CalcEdit.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -107,9 +108,10 @@ private Q_SLOTS:
     {
         QCOMPARE(m_form->objectName(), QStringLiteral("fmSetup"));
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Настройка"));
-        QCOMPARE(m_form->size(), QSize(756, 533));
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        // The designed size is the outer one, frame included.
+        QCOMPARE(m_form->frameGeometry().size(), QSize(756, 533));
 
         auto *rate = field<ui::CalcEdit>(m_form.get(), QStringLiteral("rdbceNsp"));
         QVERIFY(rate);
@@ -154,6 +156,39 @@ private Q_SLOTS:
         expected << QStringLiteral("rdbceNsp") << QStringLiteral("deReq1");
         // The window opens on the first requisite, and the buttons take no focus.
         QCOMPARE(visited, expected);
+    }
+
+    // Every showing starts on the first requisite, wherever the focus was
+    // when the window was last closed.
+    void focusAtEveryShowing()
+    {
+        QStringList atShowing;
+        for (int showing = 0; showing < 2; ++showing) {
+            runWindow(m_form.get(), [&](QWidget *form) {
+                atShowing << QApplication::focusWidget()->objectName();
+                field(form, QStringLiteral("deReq12"))->setFocus(Qt::MouseFocusReason);
+            });
+        }
+        QCOMPARE(atShowing, (QStringList{"deReq1", "deReq1"}));
+    }
+
+    // What a screen reader speaks for every control: the caption in front of
+    // it, in Russian.
+    void controlsHaveRussianNames()
+    {
+        QStringList spoken;
+        QStringList names = requisiteNames();
+        names << QStringLiteral("rdbceNsp") << QStringLiteral("rsbOk") << QStringLiteral("RxSpeedButton2");
+        runWindow(m_form.get(), [&](QWidget *form) {
+            for (const QString &name : std::as_const(names)) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field<QWidget>(form, name));
+                spoken << (iface ? iface->text(QAccessible::Name) : QString());
+            }
+        });
+        QCOMPARE(spoken, (QStringList{"Наименование", "ИНН", "Наименование Банка", "ФИО ответственного лица",
+                                      "Телефон", "БИК", "Корр. счет", "Расчетный счет", "Номер", "Наименование",
+                                      "ИНН", "Наименование Банка", "БИК", "Корр. счет", "Расчетный счет",
+                                      "Ставка НсП", "ОК", "Отмена"}));
     }
 
     // "&OK" as the fields are typed into: a new store holds empty requisites

@@ -1,6 +1,10 @@
 #include "StoreFixture.h"
 
+#include "data/Money.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
+
+#include <QFile>
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -135,7 +139,9 @@ int StoreFixture::addDistributor(const QString &fio, const QString &address, con
 
 int StoreFixture::addGood(const QString &name, double price, bool taxed)
 {
-    const QString e = call(QStringLiteral("Good_Insert"), {name, price, taxed});
+    // As the goods list binds a price: the exact decimal text of its amount.
+    const QString e = call(QStringLiteral("Good_Insert"),
+                           {name, tarvo::Money::fromDouble(price).toPlainString(), taxed});
     if (!e.isEmpty()) {
         QTest::qFail(qPrintable(e), __FILE__, __LINE__);
         return -1;
@@ -170,6 +176,26 @@ void StoreFixture::setRate(qint64 tenThousandths)
     const Result r = exec(QStringLiteral("UPDATE SETUP SET NsP = ?"), {tenThousandths});
     if (!r.error.isEmpty())
         QTest::qFail(qPrintable(r.error), __FILE__, __LINE__);
+}
+
+QString StoreFixture::insertAdvanceUnchecked(const QString &date, qint64 summa) const
+{
+    const QString rule = scalar(QStringLiteral("SELECT sql FROM sqlite_schema "
+                                               "WHERE name = 'AVANS_Check_Insert'")).toString();
+    if (rule.isEmpty())
+        return QStringLiteral("no rule AVANS_Check_Insert");
+    Result r = exec(QStringLiteral("DROP TRIGGER AVANS_Check_Insert"), {});
+    if (!r.error.isEmpty())
+        return r.error;
+    r = exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"), {date, summa});
+    const Result restored = exec(rule, {});
+    return !r.error.isEmpty() ? r.error : restored.error;
+}
+
+QByteArray StoreFixture::fileBytes() const
+{
+    QFile file(m_path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString StoreFixture::snapshot() const
@@ -213,6 +239,28 @@ QStringList StoreFixture::declaredColumns(const QString &statement) const
     }
     sqlite3_finalize(stmt);
     return result;
+}
+
+QString StoreFixture::writeVersion1Store(const QString &path)
+{
+    using namespace tarvo::store;
+    StoreConnection connection(path, StoreConnection::Create);
+    QString error = connection.open();
+    const QSqlDatabase d = connection.db();
+    if (error.isEmpty())
+        error = tarvo::store::exec(d, QStringLiteral("BEGIN"));
+    for (const char *script : {":/tarvo/store-v1/schema.sql", ":/tarvo/store-v1/queries.sql",
+                               ":/tarvo/store-v1/procedures.sql"}) {
+        if (error.isEmpty())
+            error = runScript(d, QString::fromLatin1(script));
+    }
+    if (error.isEmpty())
+        error = tarvo::store::exec(d, QStringLiteral("PRAGMA application_id = %1").arg(applicationId()));
+    if (error.isEmpty())
+        error = tarvo::store::exec(d, QStringLiteral("PRAGMA user_version = 1"));
+    if (error.isEmpty())
+        error = tarvo::store::exec(d, QStringLiteral("COMMIT"));
+    return error;
 }
 
 QString StoreFixture::lines(std::initializer_list<const char *> parts)

@@ -14,7 +14,7 @@
 // A new store in a temporary folder with a connection opened the way the
 // program opens it (foreign keys on). Values are bound as the program binds
 // them: text as QString, integers as int, booleans as bool, dates as ISO text
-// "yyyy-MM-dd", a price as a double number of roubles.
+// "yyyy-MM-dd", a price as exact decimal text in roubles ("150.5").
 class StoreFixture
 {
 public:
@@ -55,6 +55,13 @@ public:
     int addLine(int order, int good, int quantity);
     // Sets the tax rate in ten-thousandths (500 is 0.05).
     void setRate(qint64 tenThousandths);
+    // Writes an advance as an older store may hold one, past the rule that
+    // only Add_Avans writes advances (the rule is lifted for this one
+    // insert); returns the store's message, empty on success.
+    QString insertAdvanceUnchecked(const QString &date, qint64 summa) const;
+
+    // The bytes of the store file: equal bytes mean the file was not touched.
+    QByteArray fileBytes() const;
 
     // Every row of every table with its storage types: equal snapshots mean
     // nothing was written.
@@ -64,6 +71,10 @@ public:
     // them (sqlite3_column_decltype): "NAME:TYPE" per column, "NAME:" where
     // there is none.
     QStringList declaredColumns(const QString &sql) const;
+
+    // Writes a store of schema version 1 (the definition before the date,
+    // money and advance rules) to `path`; returns an error text.
+    static QString writeVersion1Store(const QString &path);
 
     // The statement's lines joined by line breaks, as the windows send them.
     static QString lines(std::initializer_list<const char *> parts);

@@ -83,30 +83,62 @@ private slots:
         QCOMPARE(f->scalar(QStringLiteral("SELECT GOOD_NAME FROM GOOD")).toString(), fio);
     }
 
-    // P_PRICE arrives as a double number of roubles.
+    // P_PRICE in roubles: exact decimal text as the program binds it, or a
+    // number as the stock shell passes a literal; stored as ten-thousandths
+    // exactly, up to the limit of 900 000 roubles.
     void goodPrices_data()
     {
-        QTest::addColumn<double>("price");
+        QTest::addColumn<QVariant>("price");
         QTest::addColumn<qint64>("stored");
-        QTest::newRow("12.5") << 12.5 << qint64(125000);
-        QTest::newRow("150.50") << 150.50 << qint64(1505000);
-        QTest::newRow("0.1") << 0.1 << qint64(1000);
-        QTest::newRow("89.99") << 89.99 << qint64(899900);
-        QTest::newRow("1234567.8912") << 1234567.8912 << qint64(12345678912);
-        QTest::newRow("0") << 0.0 << qint64(0);
+        QTest::newRow("text 150.5") << QVariant("150.5") << qint64(1505000);
+        QTest::newRow("text 12.50000") << QVariant("12.50000") << qint64(125000);
+        QTest::newRow("text .5") << QVariant(".5") << qint64(5000);
+        QTest::newRow("text 0.0001") << QVariant("0.0001") << qint64(1);
+        QTest::newRow("text at the limit") << QVariant("900000") << qint64(9000000000);
+        QTest::newRow("text below the limit") << QVariant("899999.9999") << qint64(8999999999);
+        QTest::newRow("text 007.25") << QVariant("007.25") << qint64(72500);
+        QTest::newRow("real 150.5") << QVariant(150.5) << qint64(1505000);
+        QTest::newRow("real 0.1") << QVariant(0.1) << qint64(1000);
+        QTest::newRow("real 89.99") << QVariant(89.99) << qint64(899900);
+        QTest::newRow("real 0.0001") << QVariant(0.0001) << qint64(1);
+        QTest::newRow("real 123456.7891") << QVariant(123456.7891) << qint64(1234567891);
+        QTest::newRow("real below the limit") << QVariant(899999.9999) << qint64(8999999999);
+        QTest::newRow("integer 150") << QVariant(150) << qint64(1500000);
+        QTest::newRow("integer at the limit") << QVariant(900000) << qint64(9000000000);
+        QTest::newRow("zero") << QVariant(0.0) << qint64(0);
     }
     void goodPrices()
     {
-        QFETCH(double, price);
+        QFETCH(QVariant, price);
         QFETCH(qint64, stored);
         QCOMPARE(f->call(QStringLiteral("Good_Insert"), {QStringLiteral("Товар"), price, true}), QString());
         auto r = f->query(QStringLiteral("SELECT PRICE, typeof(PRICE), NsP FROM GOOD"));
         QCOMPARE(r.rows, (QList<QVariantList>{{stored, QStringLiteral("integer"), 1}}));
 
-        QCOMPARE(f->call(QStringLiteral("Good_Update"), {QStringLiteral("Товар"), price + 1.0, false, 1}),
+        QCOMPARE(f->call(QStringLiteral("Good_Update"), {QStringLiteral("Товар"), QStringLiteral("1.5"), false, 1}),
                  QString());
+        QCOMPARE(f->call(QStringLiteral("Good_Update"), {QStringLiteral("Товар"), price, false, 1}), QString());
         r = f->query(QStringLiteral("SELECT PRICE, typeof(PRICE), NsP FROM GOOD"));
-        QCOMPARE(r.rows, (QList<QVariantList>{{stored + 10000, QStringLiteral("integer"), 0}}));
+        QCOMPARE(r.rows, (QList<QVariantList>{{stored, QStringLiteral("integer"), 0}}));
+    }
+
+    // The last whole dates the program shows are stored as they are.
+    void dateLimits_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("first") << "1900-01-01";
+        QTest::newRow("last") << "9999-12-31";
+        QTest::newRow("leap day") << "2024-02-29";
+    }
+    void dateLimits()
+    {
+        QFETCH(QString, date);
+        QCOMPARE(f->call(QStringLiteral("Distributor_Insert"),
+                         {QStringLiteral("Иванов"), QStringLiteral("адрес"), QString(), date}),
+                 QString());
+        QCOMPARE(f->call(QStringLiteral("Order_Insert"), {date, 1}), QString());
+        QCOMPARE(f->query(QStringLiteral("SELECT BIRTHDAY, DATE FROM DISTRIBUTOR, [ORDER]")).rows,
+                 (QList<QVariantList>{{date, date}}));
     }
 
     void goodDelete()
@@ -139,10 +171,11 @@ private slots:
         QCOMPARE(f->scalar(QStringLiteral("SELECT count(*) FROM [ORDER]")).toInt(), 1);
     }
 
-    // Every refusal names its cause and leaves every table as it was. The
-    // fixture: distributor 1 with orders, distributor 2 without; good 1
-    // (taxed, on lines), good 2 unused; order 1 with line 1 in the closed
-    // month three months back (advanced), order 2 with line 2 dated today.
+    // Every refusal names its cause and leaves the store file byte for byte
+    // as it was. The fixture: distributor 1 with orders, distributor 2
+    // without; good 1 (taxed, on lines), good 2 unused; order 1 with line 1
+    // three months back and order 3 with line 3 two months back, both months
+    // advanced (advances 1 and 2) and closed; order 2 with line 2 dated today.
     void refusals_data()
     {
         QTest::addColumn<QString>("sql");
@@ -207,7 +240,7 @@ private slots:
         QTest::newRow("price not a number") << goodInsert << QVariantList{"Товар", "abc", true}
                                             << "Цена товара должна быть числом";
         QTest::newRow("price too large") << goodInsert << QVariantList{"Товар", 1e15, true}
-                                         << "Цена товара слишком велика";
+                                         << "Цена товара не может превышать 900 000 руб.";
         QTest::newRow("tax flag 2") << goodInsert << QVariantList{"Товар", 1.0, 2}
                                     << "Признак «Облагается НсП» должен быть 0 или 1";
         QTest::newRow("tax flag null") << goodInsert << QVariantList{"Товар", 1.0, null}
@@ -280,7 +313,7 @@ private slots:
         QTest::newRow("line fractional quantity") << lineInsert << QVariantList{2, 1, 1.5}
                                                   << "Количество должно быть целым числом";
         QTest::newRow("line quantity beyond 32 bits") << lineInsert << QVariantList{2, 1, qint64(1) << 31}
-                                                      << "Количество слишком велико";
+                                                      << "Количество не может превышать 100 000";
         QTest::newRow("line changed to unknown good")
             << QStringLiteral("UPDATE ORDER_LINE SET ID_GOOD = ? WHERE ID_ORDER_LINE = 2")
             << QVariantList{99} << "Товар строки не найден";
@@ -317,6 +350,133 @@ private slots:
         QTest::newRow("advance date not a date")
             << QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)") << QVariantList{"2025-13-01", 1}
             << "Поле «Дата аванса» должно содержать дату в виде ГГГГ-ММ-ДД";
+
+        // Dates the program cannot show, in every date column.
+        const QString orderInsert = procedure(QStringLiteral("Order_Insert"), 2);
+        const QString dateRange = QStringLiteral("Дата заказа должна быть от 01.01.1900 до 31.12.9999");
+        QTest::newRow("order dated year 0000") << orderInsert << QVariantList{"0000-01-01", 1} << dateRange;
+        QTest::newRow("order dated before 1900") << orderInsert << QVariantList{"1899-12-31", 1} << dateRange;
+        QTest::newRow("order moved to year 0000") << orderUpdate << QVariantList{"0000-01-01", 1, 2} << dateRange;
+        QTest::newRow("birthday year 0000") << distInsert << QVariantList{"Иванов", "адрес", "", "0000-01-01"}
+                                            << "Дата рождения должна быть от 01.01.1900 до 31.12.9999";
+
+        // One stored form of a date: the program writes no time of day, and
+        // the period filters compare text.
+        const QString orderForm = QStringLiteral("Поле «Дата заказа» должно содержать дату в виде ГГГГ-ММ-ДД");
+        QTest::newRow("order date with a time") << orderInsert << QVariantList{today + " 00:00:00", 1} << orderForm;
+        QTest::newRow("order date with T") << orderInsert << QVariantList{today + "T00:00:00", 1} << orderForm;
+        QTest::newRow("order date as a day number") << orderInsert << QVariantList{46000.0, 1} << orderForm;
+        QTest::newRow("order moved to a date with a time") << orderUpdate
+                                                           << QVariantList{today + " 00:00:00", 1, 2} << orderForm;
+        QTest::newRow("birthday with a time")
+            << distInsert << QVariantList{"Иванов", "адрес", "", "1970-01-15 00:00:00"}
+            << "Поле «Дата рождения» должно содержать дату в виде ГГГГ-ММ-ДД";
+        QTest::newRow("advance date with a time")
+            << QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)")
+            << QVariantList{StoreFixture::iso(StoreFixture::monthStart(-1)) + " 00:00:00", 1}
+            << "Поле «Дата аванса» должно содержать дату в виде ГГГГ-ММ-ДД";
+
+        // The procedures without parameters take none, not even a NULL.
+        QTest::newRow("Add_Avans with an argument") << QStringLiteral("INSERT INTO Add_Avans VALUES (?)")
+                                                    << QVariantList{1}
+                                                    << "Процедура Add_Avans вызывается без параметров";
+        QTest::newRow("Add_Avans with NULL") << QStringLiteral("INSERT INTO Add_Avans VALUES (?)")
+                                             << QVariantList{null}
+                                             << "Процедура Add_Avans вызывается без параметров";
+        QTest::newRow("DElete_Avans with an argument") << QStringLiteral("INSERT INTO DElete_Avans VALUES (?)")
+                                                       << QVariantList{1}
+                                                       << "Процедура DElete_Avans вызывается без параметров";
+        QTest::newRow("DElete_Avans with NULL") << QStringLiteral("INSERT INTO DElete_Avans VALUES (?)")
+                                                << QVariantList{null}
+                                                << "Процедура DElete_Avans вызывается без параметров";
+
+        // Money limits: a line's amount and its tax product stay exact.
+        const QString priceLimit = QStringLiteral("Цена товара не может превышать 900 000 руб.");
+        QTest::newRow("price text above the limit") << goodInsert << QVariantList{"Товар", "900000.0001", true}
+                                                    << priceLimit;
+        QTest::newRow("price real above the limit") << goodInsert << QVariantList{"Товар", 900000.5, true}
+                                                    << priceLimit;
+        QTest::newRow("price text of many digits") << goodInsert
+                                                   << QVariantList{"Товар", "100000000000000000000", true}
+                                                   << priceLimit;
+        QTest::newRow("update price above the limit") << goodUpdate << QVariantList{"Товар", 900001, true, 2}
+                                                      << priceLimit;
+        QTest::newRow("price written above the limit")
+            << QStringLiteral("UPDATE GOOD SET PRICE = ? WHERE ID_GOOD = 2") << QVariantList{qint64(9000000001)}
+            << priceLimit;
+        QTest::newRow("price text not a number") << goodInsert << QVariantList{"Товар", "1e3", true}
+                                                 << "Цена товара должна быть числом";
+        QTest::newRow("price text negative") << goodInsert << QVariantList{"Товар", "-1.5", true}
+                                             << "Цена товара не может быть отрицательной";
+        QTest::newRow("price as a BLOB") << goodInsert << QVariantList{"Товар", QByteArray("12"), true}
+                                         << "Цена товара должна быть числом";
+        QTest::newRow("quantity above the limit") << lineInsert << QVariantList{2, 1, 100001}
+                                                  << "Количество не может превышать 100 000";
+        QTest::newRow("quantity changed above the limit")
+            << QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = ? WHERE ID_ORDER_LINE = 2") << QVariantList{100001}
+            << "Количество не может превышать 100 000";
+
+        // More than four decimals are refused, never rounded.
+        const QString decimals = QStringLiteral("Цена товара может иметь не более четырёх знаков после запятой");
+        QTest::newRow("price text of five decimals") << goodInsert << QVariantList{"Товар", "1.23455", true}
+                                                     << decimals;
+        QTest::newRow("price real of five decimals") << goodInsert << QVariantList{"Товар", 1.23455, true}
+                                                     << decimals;
+        QTest::newRow("price real half of the last place") << goodInsert << QVariantList{"Товар", 0.00015, true}
+                                                           << decimals;
+        QTest::newRow("price real below the last place") << goodInsert << QVariantList{"Товар", 0.00005, true}
+                                                         << decimals;
+
+        // Advances change only through Add_Avans and DElete_Avans.
+        const QString avansInsert = QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)");
+        const QString onlyAddAvans = QStringLiteral("Аванс начисляется только процедурой Add_Avans: за очередной "
+                                                    "месяц и в сумме, которые показывает V_Get_new");
+        const QString avansUnchanged = QStringLiteral("Начисленный аванс не изменяется: последний аванс можно "
+                                                      "только откатить процедурой DElete_Avans");
+        QTest::newRow("advance written directly") << avansInsert
+                                                  << QVariantList{StoreFixture::iso(StoreFixture::monthStart(-1)), 1}
+                                                  << onlyAddAvans;
+        QTest::newRow("advance dated 9999-12") << avansInsert << QVariantList{"9999-12-01", 1} << onlyAddAvans;
+        QTest::newRow("advance negative") << avansInsert
+                                          << QVariantList{StoreFixture::iso(StoreFixture::monthStart(-1)), -1}
+                                          << "Сумма аванса не может быть отрицательной";
+        QTest::newRow("advance date moved") << QStringLiteral("UPDATE AVANS SET Data = ? WHERE ID_AVANS = 2")
+                                            << QVariantList{StoreFixture::iso(StoreFixture::monthStart(-1))}
+                                            << avansUnchanged;
+        QTest::newRow("advance amount changed") << QStringLiteral("UPDATE AVANS SET SUMMA = ? WHERE ID_AVANS = 2")
+                                                << QVariantList{0} << avansUnchanged;
+        QTest::newRow("middle advance deleted") << QStringLiteral("DELETE FROM AVANS WHERE ID_AVANS = ?")
+                                                << QVariantList{1}
+                                                << "Удалить можно только последний аванс (процедура DElete_Avans)";
+        QTest::newRow("every advance deleted") << QStringLiteral("DELETE FROM AVANS WHERE SUMMA >= ?")
+                                               << QVariantList{0}
+                                               << "Удалить можно только последний аванс (процедура DElete_Avans)";
+
+        // Texts: no NUL inside (length() would stop at it), no BLOB.
+        const QString nul = QStringLiteral("Ива") + QChar(0) + QStringLiteral("нов");
+        const QString fioText = QStringLiteral("Поле «ФИО» должно быть текстом без нулевых символов");
+        QTest::newRow("FIO with NUL") << distInsert << QVariantList{nul, "адрес", "", "1970-01-15"} << fioText;
+        QTest::newRow("FIO as a BLOB") << distInsert << QVariantList{QByteArray("Ivanov"), "адрес", "", "1970-01-15"}
+                                       << fioText;
+        QTest::newRow("FIO too long behind a NUL")
+            << distUpdate << QVariantList{QStringLiteral("И") + QChar(0) + QString(60, QChar(0x0416)), "адрес", "",
+                                          "1970-01-15", 2}
+            << fioText;
+        QTest::newRow("address as a BLOB") << distInsert
+                                           << QVariantList{"Иванов", QByteArray(300, 'a'), "", "1970-01-15"}
+                                           << "Поле «Адрес» должно быть текстом без нулевых символов";
+        QTest::newRow("phone with NUL") << distInsert
+                                        << QVariantList{"Иванов", "адрес", QStringLiteral("1") + QChar(0), "1970-01-15"}
+                                        << "Поле «Телефон» должно быть текстом без нулевых символов";
+        QTest::newRow("good name with NUL") << goodInsert << QVariantList{nul, "1", true}
+                                            << "Поле «Наименование товара» должно быть текстом без нулевых символов";
+        QTest::newRow("good name as a BLOB") << goodInsert << QVariantList{QByteArray("Soap"), "1", true}
+                                             << "Поле «Наименование товара» должно быть текстом без нулевых символов";
+        QTest::newRow("firm name with NUL") << QStringLiteral("UPDATE SETUP SET OurName = ?") << QVariantList{nul}
+                                            << "Реквизиты должны быть текстом без нулевых символов";
+        QTest::newRow("inspectorate name as a BLOB") << QStringLiteral("UPDATE SETUP SET MNSNAME = ?")
+                                                     << QVariantList{QByteArray("MNS")}
+                                                     << "Реквизиты должны быть текстом без нулевых символов";
     }
     void refusals()
     {
@@ -332,13 +492,19 @@ private slots:
         QCOMPARE(f->addLine(1, 1, 2), 1);
         QCOMPARE(f->addOrder(QDate::currentDate(), 1), 2);
         QCOMPARE(f->addLine(2, 1, 1), 2);
+        QCOMPARE(f->addOrder(StoreFixture::monthStart(-2).addDays(3), 1), 3);
+        QCOMPARE(f->addLine(3, 1, 3), 3);
         QCOMPARE(f->call(QStringLiteral("Add_Avans")), QString());
-        QCOMPARE(lock().toString(), StoreFixture::iso(StoreFixture::monthStart(-2)));
+        QCOMPARE(f->call(QStringLiteral("Add_Avans")), QString());
+        QCOMPARE(lock().toString(), StoreFixture::iso(StoreFixture::monthStart(-1)));
 
         const QString before = f->snapshot();
+        const QByteArray bytes = f->fileBytes();
+        QVERIFY(!bytes.isEmpty());
         const auto r = f->exec(sql, params);
         QCOMPARE(r.error, message);
         QCOMPARE(f->snapshot(), before);
+        QVERIFY(f->fileBytes() == bytes);
     }
 
     // Lock: an order dated on the lock day is open, the day before is closed.
@@ -424,13 +590,13 @@ private slots:
         QCOMPARE(f->snapshot(), before);
     }
 
-    // Of two advances on the same day the later written is the latest.
+    // Of two advances on the same day (an older store may hold them) the
+    // later written is the latest.
     void rollBackLatestOfSameDay()
     {
         for (int sum : {100, 200, 300}) {
             const QString date = sum == 100 ? QStringLiteral("2025-02-01") : QStringLiteral("2025-03-01");
-            QCOMPARE(f->exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"), {date, sum}).error,
-                     QString());
+            QCOMPARE(f->insertAdvanceUnchecked(date, sum), QString());
         }
         QCOMPARE(f->query(QStringLiteral("select * from V_Get_Old")).rows,
                  (QList<QVariantList>{{QStringLiteral("2025-03-01"), 300}}));
@@ -439,7 +605,8 @@ private slots:
                  (QList<QVariantList>{{1}, {2}}));
     }
 
-    // Quarters from the earliest order or advance through the current quarter.
+    // Quarters from the earliest order or advance through the current quarter
+    // (advances without orders as an older store may hold them).
     void periods_data()
     {
         QTest::addColumn<QString>("orderDate");     // empty: no order
@@ -459,8 +626,7 @@ private slots:
         if (!orderDate.isEmpty())
             f->addOrder(QDate::fromString(orderDate, Qt::ISODate), f->addDistributor(QStringLiteral("Иванов")));
         if (!advanceDate.isEmpty())
-            QCOMPARE(f->exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"),
-                             {advanceDate, 1}).error, QString());
+            QCOMPARE(f->insertAdvanceUnchecked(advanceDate, 1), QString());
 
         const QDate today = QDate::currentDate();
         const QDate current(today.year(), (today.month() - 1) / 3 * 3 + 1, 1);

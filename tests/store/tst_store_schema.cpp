@@ -4,12 +4,15 @@
 
 #include "StoreFixture.h"
 
+#include "data/Connection.h"
+#include "data/DataError.h"
 #include "store/Store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -40,6 +43,31 @@ QString spoil(const QString &path, const QStringList &statements)
     return error;
 }
 
+// The rows of a statement on a file, read through a private connection.
+QList<QVariantList> read(const QString &path, const QString &sql)
+{
+    const QString name = QStringLiteral("read");
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                rows << QVariantList{QStringLiteral("error: ") + q.lastError().text()};
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i);
+                rows << row;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
 } // namespace
 
 class TestStoreSchema : public QObject
@@ -51,8 +79,8 @@ private slots:
     {
         StoreFixture f;
         QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
-        QCOMPARE(tarvo::store::schemaVersion(), 1);
-        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        QCOMPARE(tarvo::store::schemaVersion(), 2);
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
         QCOMPARE(f.scalar(QStringLiteral("PRAGMA application_id")).toInt(),
                  tarvo::store::applicationId());
         QVERIFY(tarvo::store::applicationId() != 0);
@@ -143,6 +171,8 @@ private slots:
         QCOMPARE(r.rows.size(), 0);
     }
 
+    // An existing file is replaced only when asked, and kept beside the new
+    // store under a name no file has, never overwritten.
     void createKeepsAnExistingFile()
     {
         QTemporaryDir dir;
@@ -157,10 +187,79 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("not a store"));
         file.close();
 
-        QCOMPARE(tarvo::store::create(path, true), QString());
+        QStringList notes;
+        QCOMPARE(tarvo::store::create(path, true, &notes), QString());
         QCOMPARE(tarvo::store::check(path), QString());
-        // Nothing but the store is left in the folder.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tarvo.mdb"});
+        QVERIFY2(notes.contains(QStringLiteral("Прежнее хранилище сохранено как «%1.bak»").arg(path)),
+                 qPrintable(notes.join(QLatin1Char('\n'))));
+        QFile backup(path + QStringLiteral(".bak"));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray("not a store"));
+        backup.close();
+
+        // A second and a third replacement keep the earlier copies.
+        QCOMPARE(tarvo::store::demo(path, true), QString());
+        QCOMPARE(tarvo::store::create(path, true), QString());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"Tarvo.mdb", "Tarvo.mdb.bak", "Tarvo.mdb.bak.2", "Tarvo.mdb.bak.3"}));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray("not a store"));
+        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.2")), QString());   // the empty store
+        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.3")), QString());   // the demo
+    }
+
+    // A store of version 1, opened by the program, is brought up to date in
+    // place: its rows are kept, dates written there with a time of day (which
+    // no period matched) keep their date, and the rules of this version hold.
+    void versionOneStoreIsUpgradedOnOpen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::writeVersion1Store(path), QString());
+        QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', 'адрес', '', '1970-01-15T00:00:00')",
+                              "INSERT INTO Good_Insert VALUES ('Шампунь', 150.5, 1)",
+                              "INSERT INTO Order_Insert VALUES ('2025-03-31 00:00:00', 1)",
+                              "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (1, 1, 10)",
+                              "INSERT INTO AVANS (Data, SUMMA) VALUES ('2025-01-01', 1)"}),
+                 QString());
+        QStringList notes;
+        QCOMPARE(tarvo::store::check(path, &notes), QString());
+        QCOMPARE(notes, QStringList{"Версия схемы 1: программа обновит хранилище до версии 2 при открытии"});
+
+        const QString saved = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QString openError;
+        {
+            tarvo::Connection connection;
+            connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
+            connection.setUpgrade(&tarvo::store::upgrade);
+            try {
+                connection.database();
+            } catch (const tarvo::DataError &e) {
+                openError = e.message();
+            }
+        }
+        QDir::setCurrent(saved);
+        QCOMPARE(openError, QString());
+
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{2}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT BIRTHDAY FROM DISTRIBUTOR")), (QList<QVariantList>{{"1970-01-15"}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT ID_ORDER, DATE FROM [ORDER]")),
+                 (QList<QVariantList>{{1, "2025-03-31"}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT * FROM AVANS")), (QList<QVariantList>{{1, "2025-01-01", 1}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT QUANTITY, PRICE FROM ORDER_LINE JOIN GOOD USING (ID_GOOD)")),
+                 (QList<QVariantList>{{10, 1505000}}));
+        // The first quarter of 2025 now holds the order.
+        QCOMPARE(read(path, QStringLiteral("SELECT count(*) FROM [ORDER] "
+                                           "WHERE DATE >= '2025-01-01' AND DATE <= '2025-03-31'")),
+                 (QList<QVariantList>{{1}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT group_concat(name) FROM pragma_index_info('ORDER_LINE_ORDER')")),
+                 (QList<QVariantList>{{"ID_ORDER,ID_GOOD,QUANTITY"}}));
+        const QString refused = spoil(path, {"INSERT INTO Add_Avans VALUES (1)"});
+        QVERIFY2(refused.contains(QStringLiteral("Процедура Add_Avans вызывается без параметров")), qPrintable(refused));
+        notes.clear();
+        QCOMPARE(tarvo::store::check(path, &notes), QString());
+        QCOMPARE(notes, QStringList());
     }
 
     void createIntoMissingFolder()
@@ -180,8 +279,8 @@ private slots:
         QTest::newRow("not SQLite") << "text" << "«%1» не читается как файл SQLite: file is not a database";
         QTest::newRow("another program's SQLite file") << "foreign"
             << QStringLiteral("Файл не является хранилищем программы: application_id 0, ожидается %1\n"
-                              "Версия схемы 0, ожидается 1").arg(tarvo::store::applicationId());
-        QTest::newRow("other schema version") << "version" << "Версия схемы 2, ожидается 1";
+                              "Версия схемы 0, ожидается 2").arg(tarvo::store::applicationId());
+        QTest::newRow("newer schema version") << "version" << "Версия схемы 3, ожидается 2";
         QTest::newRow("broken reference") << "reference"
             << "Нарушена ссылка: таблица ORDER_LINE, строка 1 ссылается на отсутствующую запись таблицы GOOD";
     }
@@ -200,7 +299,7 @@ private slots:
         } else if (kind != QLatin1String("missing")) {
             QCOMPARE(tarvo::store::create(path), QString());
             if (kind == QLatin1String("version"))
-                QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 2")}), QString());
+                QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 3")}), QString());
             if (kind == QLatin1String("reference"))
                 QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', '', '', '1970-01-01')",
                                       "INSERT INTO Good_Insert VALUES ('Хлеб', 32.5, 0)",

@@ -250,13 +250,13 @@ private slots:
     // 10, 12 and 13. Advances oldest first, the latest one, one by key.
     void advanceQueries()
     {
-        // Written out of date order; two on the same day.
+        // Written out of date order; two on the same day (as an older store
+        // may hold them).
         for (const auto &[date, sum] : QList<std::pair<QString, int>>{{"2025-02-01", 200000},
                                                                       {"2025-01-01", 100000},
                                                                       {"2025-02-01", 300000}}) {
-            const auto r = f->exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"),
-                                   {date, sum});
-            QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+            const QString error = f->insertAdvanceUnchecked(date, sum);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
         }
         auto r = f->query(QString::fromUtf8(sql::AvansListSelect));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
@@ -340,9 +340,8 @@ private slots:
                                                                       {"2025-01-01", 100000},
                                                                       {"2025-03-31", 250000},
                                                                       {"2025-04-01", 777}}) {
-            const auto r = f->exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"),
-                                   {date, sum});
-            QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+            const QString error = f->insertAdvanceUnchecked(date, sum);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
         }
         const auto r = f->query(StoreFixture::lines({sql::ReturnAvansSelect, sql::ReturnAvansWhere}),
                                 {{QStringLiteral(":start"), start}, {QStringLiteral(":Finish"), finish}});

@@ -4,6 +4,9 @@
 
 #include "StoreFixture.h"
 
+#include "data/Connection.h"
+#include "store/Store.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +16,9 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -98,6 +104,46 @@ public:
     QVariant scalar(const QString &sql) const { return rows(sql).value(0).value(0); }
 };
 
+QVariant count(const QString &path, const char *table)
+{
+    Reader db(path);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
+}
+
+// A process of the program's own connection in the middle of a write that
+// has already reached the store file (tarvo-crashtest --hold); killed, it
+// leaves the journal that must be rolled back.
+class UnfinishedWrite
+{
+public:
+    explicit UnfinishedWrite(const QString &folder)
+    {
+        m_process.setWorkingDirectory(folder);
+        m_process.start(QStringLiteral(TARVO_CRASHTEST), {QStringLiteral("--hold")});
+    }
+    ~UnfinishedWrite() { kill(); }
+    // Waits until the write holds its lock; false when it failed.
+    bool waitHolding()
+    {
+        QByteArray out;
+        while (!out.contains("holding\n") && m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(200);
+            out += m_process.readAllStandardOutput();
+        }
+        return out.contains("holding\n");
+    }
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace
 
 class TestStoreTool : public QObject
@@ -142,6 +188,127 @@ private slots:
         r = tool({command, QStringLiteral("--force"), path});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(tool({QStringLiteral("check"), path}).exitCode, 0);
+    }
+
+    // --force replaces nothing while another process uses the store; the
+    // store stays byte for byte as it was and no backup appears.
+    void replaceRefusedWhileInUse_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("a second connection writes") << "writing";
+        QTest::newRow("a second connection reads") << "reading";
+        QTest::newRow("the program is open and idle") << "program";
+        QTest::newRow("another process holds an unfinished write") << "process";
+    }
+    void replaceRefusedWhileInUse()
+    {
+        QFETCH(QString, user);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(tool({QStringLiteral("demo"), path}).exitCode, 0);
+        const QByteArray before = contents(path);
+
+        Run r;
+        if (user == QLatin1String("process")) {
+            UnfinishedWrite writer(dir.path());
+            QVERIFY(writer.waitHolding());
+            r = tool({QStringLiteral("create"), QStringLiteral("--force"), path});
+        } else if (user == QLatin1String("program")) {
+            const QString saved = QDir::currentPath();
+            QDir::setCurrent(dir.path());
+            {
+                tarvo::Connection program;
+                program.database();
+                r = tool({QStringLiteral("demo"), QStringLiteral("--force"), path});
+            }
+            QDir::setCurrent(saved);
+        } else {
+            Reader other(path);
+            if (user == QLatin1String("writing")) {
+                QVERIFY(other.rows(QStringLiteral("BEGIN IMMEDIATE")).isEmpty());
+            } else {
+                other.rows(QStringLiteral("BEGIN"));
+                QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM GOOD")).toInt() > 0, true);
+            }
+            r = tool({QStringLiteral("create"), QStringLiteral("--force"), path});
+            other.rows(QStringLiteral("ROLLBACK"));
+        }
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("занято другой программой")), qPrintable(r.err));
+        if (user != QLatin1String("process"))
+            QVERIFY(contents(path) == before);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
+    }
+
+    // A crash's journal is never paired with a new store: --force over a
+    // store killed in the middle of a write rolls the write back, keeps the
+    // old store as the backup and writes the new one alone; a journal left
+    // without its store is removed before a new store takes the name.
+    void replaceAfterCrash_data()
+    {
+        QTest::addColumn<bool>("storeDeletedByHand");
+        QTest::newRow("--force over the crashed store") << false;
+        QTest::newRow("the crashed store deleted by hand") << true;
+    }
+    void replaceAfterCrash()
+    {
+        QFETCH(bool, storeDeletedByHand);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        QCOMPARE(tool({QStringLiteral("demo"), path}).exitCode, 0);
+        const QVariant orders = count(path, "[ORDER]");
+        const QVariant lines = count(path, "ORDER_LINE");
+        {
+            UnfinishedWrite writer(dir.path());
+            QVERIFY(writer.waitHolding());
+            writer.kill();
+        }
+        QVERIFY(QFileInfo(journal).size() > 0);
+        if (storeDeletedByHand)
+            QVERIFY(QFile::remove(path));
+
+        const Run r = storeDeletedByHand ? tool({QStringLiteral("create"), path})
+                                         : tool({QStringLiteral("create"), QStringLiteral("--force"), path});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(!QFile::exists(journal));
+        QCOMPARE(tool({QStringLiteral("check"), path}).exitCode, 0);
+        QCOMPARE(count(path, "[ORDER]").toInt(), 0);
+        QCOMPARE(count(path, "ORDER_LINE").toInt(), 0);
+        if (storeDeletedByHand) {
+            QVERIFY2(r.out.contains(QStringLiteral("Удалён файл «%1», оставшийся без хранилища").arg(journal)),
+                     qPrintable(r.out));
+            return;
+        }
+        QVERIFY2(r.out.contains(QStringLiteral("незавершённую запись; она откачена")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("Прежнее хранилище сохранено как «%1.bak»").arg(path)),
+                 qPrintable(r.out));
+        const QString backup = path + QStringLiteral(".bak");
+        QCOMPARE(tool({QStringLiteral("check"), backup}).exitCode, 0);
+        QCOMPARE(count(backup, "[ORDER]"), orders);
+        QCOMPARE(count(backup, "ORDER_LINE"), lines);
+    }
+
+    // check rolls back what a crash left unfinished, says so and then finds
+    // the store as it was before the write.
+    void checkRollsBackACrash()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(tool({QStringLiteral("demo"), path}).exitCode, 0);
+        const QVariant lines = count(path, "ORDER_LINE");
+        {
+            UnfinishedWrite writer(dir.path());
+            QVERIFY(writer.waitHolding());
+        }
+        QVERIFY(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+
+        const Run r = tool({QStringLiteral("check"), path});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("Сбой оставил незавершённую запись; она откачена")), qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("в порядке")));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        QCOMPARE(count(path, "ORDER_LINE"), lines);
     }
 
     void usage_data()
@@ -251,8 +418,10 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT count(*) FROM V_ORDER WHERE DATE < Lock")).toInt() > 0);
     }
 
-    // The stock shell lists the 6 tables and 7 stored queries with their
-    // columns and runs every procedure by position (foreign keys off there).
+    // The stock shell lists the 6 tables, the 2 procedures without parameters
+    // (tables that stay empty) and the 7 stored queries with their columns,
+    // and runs every procedure by position (foreign keys off there), a price
+    // given in roubles as a number.
     void sqliteShell()
     {
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -298,8 +467,11 @@ SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM OR
         QVERIFY2(r.exitCode >= 0, qPrintable(r.err));
         const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList expected{
-            "T AVANS", "T DISTRIBUTOR", "T GOOD", "T ORDER", "T ORDER_LINE", "T SETUP",
+            "T AVANS", "T Add_Avans", "T DElete_Avans", "T DISTRIBUTOR", "T GOOD", "T ORDER", "T ORDER_LINE",
+            "T SETUP",
             "C AVANS: ID_AVANS,Data,SUMMA",
+            "C Add_Avans: NO_PARAMETERS",
+            "C DElete_Avans: NO_PARAMETERS",
             "C DISTRIBUTOR: ID_DISTRIBUTOR,FIO,ADDRESS,BIRTHDAY,PHONE",
             "C GOOD: ID_GOOD,GOOD_NAME,PRICE,NsP",
             "C ORDER: ID_ORDER,DATE,ID_DISTRIBUTOR",

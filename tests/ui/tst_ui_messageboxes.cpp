@@ -66,6 +66,8 @@ private Q_SLOTS:
     void askOkCancelAnswers();
     void showErrorIsTheErrorBox();
     void showMessageIsPlain();
+    void everyBoxHasARussianTitle_data();
+    void everyBoxHasARussianTitle();
 };
 
 void TestMessageBoxes::askYesNoAnswers_data()
@@ -130,6 +132,41 @@ void TestMessageBoxes::showMessageIsPlain()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+}
+
+void TestMessageBoxes::everyBoxHasARussianTitle_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("question before a delete") << "askYesNo" << "Предупреждение";
+    QTest::newRow("confirmation") << "askOkCancel" << "Подтверждение";
+    QTest::newRow("plain message") << "showMessage" << "АРМ для расчета Налога с продаж";
+    QTest::newRow("warning") << "showWarning" << "Предупреждение";
+    QTest::newRow("error") << "showError" << "Ошибка";
+}
+
+void TestMessageBoxes::everyBoxHasARussianTitle()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+    // Whatever the application object calls itself.
+    QApplication::setApplicationName(QStringLiteral("Tarvo"));
+    const QString text = QStringLiteral("Текст");
+    const std::function<void()> show = [&] {
+        if (box == QLatin1String("askYesNo"))
+            askYesNo(nullptr, text);
+        else if (box == QLatin1String("askOkCancel"))
+            askOkCancel(nullptr, text);
+        else if (box == QLatin1String("showMessage"))
+            showMessage(nullptr, text);
+        else if (box == QLatin1String("showWarning"))
+            showWarning(nullptr, text);
+        else
+            showError(nullptr, text);
+    };
+    const Seen seen = runBox(show, [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); });
+    QCOMPARE(seen.name, box);
+    QCOMPARE(seen.caption, title);
 }
 
 QTEST_MAIN(TestMessageBoxes)

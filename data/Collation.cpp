@@ -1,0 +1,87 @@
+#include "data/Collation.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvo::collation {
+
+namespace {
+
+// The Russian alphabetical order without regard to case: letters that differ
+// only in case weigh the same, Ё weighs as Е with a mark (so it sorts right
+// after the same word with Е).
+const QCollator &russian()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    return collator;
+}
+
+// The store's comparison callback: both texts come as UTF-8 of the given
+// byte lengths, without a terminating zero.
+int compareUtf8(void *, int length1, const void *text1, int length2, const void *text2)
+{
+    try {
+        const QString a = QString::fromUtf8(static_cast<const char *>(text1), length1);
+        const QString b = QString::fromUtf8(static_cast<const char *>(text2), length2);
+        return compare(a, b);
+    } catch (...) {
+        // No exception may cross the store's C code: fall back to the
+        // byte order, which is still a consistent order.
+        const int common = std::min(length1, length2);
+        const int byBytes = common > 0 ? std::memcmp(text1, text2, size_t(common)) : 0;
+        return byBytes != 0 ? byBytes : length1 - length2;
+    }
+}
+
+} // namespace
+
+int compare(QStringView a, QStringView b)
+{
+    const int alphabetical = russian().compare(a, b);
+    if (alphabetical != 0)
+        return alphabetical;
+    // Texts the alphabet cannot tell apart but that differ in more than case
+    // (a character the order ignores): the case-folded texts decide, so that
+    // only texts differing in case alone are equal and the order is total.
+    return a.toString().toCaseFolded().compare(b.toString().toCaseFolded(), Qt::CaseSensitive);
+}
+
+bool install(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!connection)
+        return false;
+    // The store keeps its text as UTF-8: a comparison for that encoding
+    // replaces SQLite's own NOCASE on this connection.
+    return sqlite3_create_collation_v2(connection, Name, SQLITE_UTF8, nullptr, compareUtf8, nullptr)
+           == SQLITE_OK;
+}
+
+QString orderByText(const QString &field, bool descending)
+{
+    QString line = QString::fromLatin1(OrderByPrefix) + field + QString::fromLatin1(CollateSuffix);
+    if (descending)
+        line += QString::fromLatin1(DescendingSuffix);
+    return line;
+}
+
+} // namespace tarvo::collation

@@ -1,0 +1,258 @@
+// The data set writing the store: edit, insert, post, cancel and delete.
+
+#include "data/DataSet.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/DataSetSql.h"
+#include "data/StoreValue.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace tarvo {
+
+using dataset::sameName;
+using dataset::tableColumns;
+
+// ---------------------------------------------------------------- editing
+
+void DataSet::edit()
+{
+    try {
+        requireActive();
+        if (isEditing())
+            return;
+        if (!isUpdatable())
+            throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
+        if (m_rows.isEmpty()) {
+            // Editing an empty data set starts a new row.
+            newRow(0);
+            return;
+        }
+        m_savedRow = m_rows[m_row];
+        setState(State::Edit);
+    } catch (const DataError &e) {
+        if (m_editErrorHandler)
+            m_editErrorHandler(*this, e);
+        throw;
+    }
+}
+
+void DataSet::newRow(int position)
+{
+    QVariantList row;
+    for (int i = 0; i < m_fields.size(); ++i)
+        row << QVariant();
+    if (m_master && m_master->isActive() && m_master->row() >= 0) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].kind != FieldKind::Data)
+                continue;
+            const int mi = m_master->fieldIndex(m_fields[i].name);
+            if (mi >= 0)
+                row[i] = storevalue::convert(m_master->valueAt(m_master->row(), mi), m_fields[i].type);
+        }
+    }
+    Q_EMIT aboutToInsertRow(position);
+    m_rows.insert(position, row);
+    m_row = position;
+    m_savedRow.clear();
+    m_state = State::Insert;
+    recalc(position);
+    m_bof = m_eof = false;
+    Q_EMIT rowInserted(position);
+    Q_EMIT stateChanged();
+    Q_EMIT currentRowChanged(m_row);
+    Q_EMIT afterInsert();
+}
+
+void DataSet::insert()
+{
+    requireActive();
+    if (isEditing())
+        post();
+    if (!isUpdatable())
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
+    newRow(m_row < 0 ? 0 : m_row);
+}
+
+void DataSet::append()
+{
+    requireActive();
+    if (isEditing())
+        post();
+    if (!isUpdatable())
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
+    newRow(int(m_rows.size()));
+}
+
+void DataSet::post()
+{
+    if (!isEditing())
+        return;
+    QSqlDatabase db = connection()->database();
+    QSqlDriver *driver = db.driver();
+    const QString table = driver->escapeIdentifier(m_updateTable, QSqlDriver::TableName);
+    const QStringList columns = tableColumns(db, m_updateTable);
+    if (columns.isEmpty())
+        throw DataError(QStringLiteral("Таблица «%1» не найдена в базе данных.").arg(m_updateTable));
+
+    // The fields written: data fields of the table, not read-only, not the key.
+    QList<int> writable;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const FieldDef &f = m_fields[i];
+        if (f.kind != FieldKind::Data || f.readOnly || sameName(f.name, m_keyField))
+            continue;
+        if (columns.contains(f.name.toUpper()))
+            writable << i;
+    }
+    const QVariantList &row = m_rows[m_row];
+    QSqlRecord rec;
+    for (int i : std::as_const(writable)) {
+        QSqlField f(m_fields[i].name);
+        f.setValue(storevalue::toStore(row[i]));
+        rec.append(f);
+    }
+
+    QSqlQuery q(db);
+    const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
+    if (m_state == State::Insert) {
+        const QString text = driver->sqlStatement(QSqlDriver::InsertStatement, table, rec, true);
+        if (!q.prepare(text))
+            throw DataError::fromSql(q.lastError());
+        for (int i = 0; i < rec.count(); ++i)
+            q.bindValue(i, rec.value(i));
+        if (!q.exec())
+            throw DataError::fromSql(q.lastError());
+        if (keyIndex >= 0)
+            m_rows[m_row][keyIndex] = storevalue::convert(q.lastInsertId(), m_fields[keyIndex].type);
+    } else {
+        // The row is found by its key, or, without one, by all its former values.
+        QStringList conditions;
+        QVariantList whereValues;
+        if (keyIndex >= 0) {
+            conditions << driver->escapeIdentifier(m_keyField, QSqlDriver::FieldName) + QStringLiteral(" IS ?");
+            whereValues << storevalue::toStore(m_savedRow.value(keyIndex));
+        } else {
+            for (int i : std::as_const(writable)) {
+                conditions << driver->escapeIdentifier(m_fields[i].name, QSqlDriver::FieldName)
+                                  + QStringLiteral(" IS ?");
+                whereValues << storevalue::toStore(m_savedRow.value(i));
+            }
+        }
+        const QString text = driver->sqlStatement(QSqlDriver::UpdateStatement, table, rec, true)
+                             + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        if (!q.prepare(text))
+            throw DataError::fromSql(q.lastError());
+        int p = 0;
+        for (int i = 0; i < rec.count(); ++i)
+            q.bindValue(p++, rec.value(i));
+        for (const QVariant &v : std::as_const(whereValues))
+            q.bindValue(p++, v);
+        if (!q.exec())
+            throw DataError::fromSql(q.lastError());
+        if (q.numRowsAffected() != 1)
+            throw DataError(QStringLiteral("Запись не найдена для изменения: её изменили или удалили."));
+    }
+    m_savedRow.clear();
+    setState(State::Browse);
+    refreshRowFromStore(m_row);
+    Q_EMIT rowChanged(m_row);
+    Q_EMIT afterPost();
+}
+
+void DataSet::refreshRowFromStore(int rowIndex)
+{
+    const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
+    if (keyIndex < 0 || rowIndex < 0 || rowIndex >= m_rows.size())
+        return;
+    QList<FieldDef> fields;
+    const QList<QVariantList> rows = readRows(&fields);
+    if (fields.size() != m_fields.size())
+        return;
+    const QVariant key = storevalue::toStore(m_rows[rowIndex][keyIndex]);
+    for (const QVariantList &r : rows) {
+        if (storevalue::toStore(r[keyIndex]) == key) {
+            for (int i = 0; i < m_fields.size(); ++i) {
+                if (m_fields[i].kind == FieldKind::Data)
+                    m_rows[rowIndex][i] = r[i];
+            }
+            recalc(rowIndex);
+            return;
+        }
+    }
+}
+
+void DataSet::cancel()
+{
+    if (m_state == State::Edit) {
+        m_rows[m_row] = m_savedRow;
+        m_savedRow.clear();
+        setState(State::Browse);
+        Q_EMIT rowChanged(m_row);
+    } else if (m_state == State::Insert) {
+        const int r = m_row;
+        Q_EMIT aboutToRemoveRow(r);
+        m_rows.removeAt(r);
+        m_row = m_rows.isEmpty() ? -1 : qMin(r, int(m_rows.size()) - 1);
+        setState(State::Browse);
+        Q_EMIT rowRemoved(r);
+        Q_EMIT currentRowChanged(m_row);
+    }
+}
+
+void DataSet::remove()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    requireRow();
+    if (!isUpdatable())
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
+    if (m_state == State::Edit)
+        cancel();
+    QSqlDatabase db = connection()->database();
+    QSqlDriver *driver = db.driver();
+    const QString table = driver->escapeIdentifier(m_updateTable, QSqlDriver::TableName);
+    const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
+    QStringList conditions;
+    QVariantList whereValues;
+    const QStringList columns = tableColumns(db, m_updateTable);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const FieldDef &f = m_fields[i];
+        if (f.kind != FieldKind::Data || !columns.contains(f.name.toUpper()))
+            continue;
+        if (keyIndex >= 0 && i != keyIndex)
+            continue;
+        conditions << driver->escapeIdentifier(f.name, QSqlDriver::FieldName) + QStringLiteral(" IS ?");
+        whereValues << storevalue::toStore(m_rows[m_row][i]);
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
+                   + conditions.join(QStringLiteral(" AND "))))
+        throw DataError::fromSql(q.lastError());
+    for (int i = 0; i < whereValues.size(); ++i)
+        q.bindValue(i, whereValues[i]);
+    if (!q.exec())
+        throw DataError::fromSql(q.lastError());
+
+    const int r = m_row;
+    Q_EMIT aboutToRemoveRow(r);
+    m_rows.removeAt(r);
+    m_row = m_rows.isEmpty() ? -1 : qMin(r, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    Q_EMIT rowRemoved(r);
+    Q_EMIT currentRowChanged(m_row);
+    Q_EMIT afterDelete();
+    if (m_row >= 0)
+        Q_EMIT afterScroll();
+    for (DataSet *d : std::as_const(m_details))
+        d->masterMoved();
+}
+
+} // namespace tarvo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvo::planning {
+
+class Workbook;
+
+struct XlsxOptions
+{
+    // Store each formula's result as computed here beside the formula, so
+    // that a reader that does not calculate shows the figures too. Without
+    // them the spreadsheet program that opens the file computes them itself.
+    bool cachedResults = true;
+};
+
+// Saves a workbook as an .xlsx file: its sheets in order, the texts and
+// numbers, the formulas as formulas, the number formats, bold headings,
+// column widths, hidden columns, print areas and the active sheet, all cells
+// in "Arial Cyr" 10 pt. Text boxes are not written. Returns an empty string
+// on success, else the reason in Russian.
+QString exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options = {});
+
+// Saves the planning workbook as the program holds it at start.
+QString exportPlanningWorkbookXlsx(const QString &path);
+
+} // namespace tarvo::planning

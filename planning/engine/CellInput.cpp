@@ -1,0 +1,109 @@
+#include "planning/engine/CellInput.h"
+
+#include "planning/engine/NumberFormat.h"
+#include "planning/engine/Workbook.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tarvo::planning {
+
+std::optional<double> CellInput::readNumber(const QString &typed, const QLocale &locale)
+{
+    QString text = typed.trimmed();
+    bool percent = false;
+    if (text.endsWith(u'%')) {
+        percent = true;
+        text.chop(1);
+        text = text.trimmed();
+    }
+    // Thousands blanks (ordinary and no-break) and the locale's own separator.
+    text.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
+    const QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    if (!group.trimmed().isEmpty() && group != point)
+        text.remove(group);
+    if (point != u".")
+        text.replace(point, QStringLiteral("."));
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    if (percent)
+        number /= 100.0;
+    return number == 0.0 ? 0.0 : number;
+}
+
+CellInput CellInput::read(const QString &typed, const QLocale &locale)
+{
+    CellInput input;
+    if (typed.trimmed().isEmpty())
+        return input;
+    if (typed.startsWith(u'\'')) {
+        input.kind = Cell::Kind::Text;
+        input.text = typed.mid(1);
+        return input;
+    }
+    if (typed.startsWith(u'=') && typed.size() > 1) {
+        input.kind = Cell::Kind::Formula;
+        input.text = typed;
+        return input;
+    }
+    if (const auto number = readNumber(typed, locale)) {
+        input.kind = Cell::Kind::Number;
+        input.number = *number;
+        return input;
+    }
+    input.kind = Cell::Kind::Text;
+    input.text = typed;
+    return input;
+}
+
+QString CellInput::editText(const Cell *cell, const CellStyle &style, const QLocale &locale)
+{
+    if (!cell)
+        return QString();
+    switch (cell->kind) {
+    case Cell::Kind::Empty:
+        return QString();
+    case Cell::Kind::Formula:
+        return cell->text;
+    case Cell::Kind::Number:
+        if (NumberFormat(style.format).isPercent())
+            return NumberFormat::general(cell->number * 100.0, 15, locale) + u'%';
+        return NumberFormat::general(cell->number, 15, locale);
+    case Cell::Kind::Text: {
+        const CellInput reread = read(cell->text, locale);
+        if (reread.kind != Cell::Kind::Text || cell->text.startsWith(u'\''))
+            return u'\'' + cell->text;
+        return cell->text;
+    }
+    }
+    return QString();
+}
+
+std::optional<FormulaError> enterInput(Workbook &book, const CellRef &ref, const QString &typed,
+                                       const QLocale &locale)
+{
+    const CellInput input = CellInput::read(typed, locale);
+    switch (input.kind) {
+    case Cell::Kind::Empty:
+        book.clear(ref);
+        break;
+    case Cell::Kind::Number:
+        book.setNumber(ref, input.number);
+        break;
+    case Cell::Kind::Text:
+        book.setText(ref, input.text);
+        break;
+    case Cell::Kind::Formula:
+        return book.setFormula(ref, input.text);
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvo::planning

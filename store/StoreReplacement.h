@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/FileLock.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvo::store {
+
+// The files SQLite keeps beside a store "X": X-journal (the rollback
+// journal of an unfinished write), X-wal and X-shm (write-ahead log).
+QStringList sidecarSuffixes();
+
+// Puts a newly written store in the place of an existing file without ever
+// pairing the new file with the old one's journal, and keeps the old file.
+//
+// prepare() takes the place over: it refuses while another process uses the
+// store (the program holds its FileLock while connected; any SQLite client
+// holds a lock while it reads or writes), rolls back what a crash left
+// unfinished by opening the old store once, and keeps an exclusive FileLock,
+// so the program does not open the old store until it is replaced.
+// commit() then moves the old file, with any journal left beside it, to a
+// backup name no file has yet ("X.bak", "X.bak.2", ...) and the new file to
+// its place. Each step it takes is added to `notes`.
+class StoreReplacement
+{
+public:
+    StoreReplacement() = default;
+    StoreReplacement(const StoreReplacement &) = delete;
+    StoreReplacement &operator=(const StoreReplacement &) = delete;
+
+    // Returns an error text, empty when the place may be taken.
+    QString prepare(const QString &path, QStringList *notes);
+    // Returns an error text, empty when `newFile` is in place.
+    QString commit(const QString &newFile, QStringList *notes);
+
+private:
+    QString freeBackupName() const;
+
+    QString m_path;
+    bool m_exists = false;
+    FileLock m_lock;
+};
+
+} // namespace tarvo::store

@@ -1,0 +1,190 @@
+// The alphabetical order of texts: the comparison itself, a list read through
+// the program's connection, and the same statement in the stock sqlite3
+// shell, which knows only SQLite's own NOCASE.
+#include "data/Collation.h"
+#include "data/Connection.h"
+#include "data/DataSet.h"
+#include "store/Store.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace tarvo;
+
+namespace {
+
+// The names a Russian reader expects in this order: case does not count, Ё
+// stands with Е, Cyrillic before Latin, each alphabet in its own order.
+const QStringList SortedNames{
+    QStringLiteral("Абрикос"), QStringLiteral("арбуз"),   QStringLiteral("Вафли"),
+    QStringLiteral("ёж"),      QStringLiteral("Ёлка"),    QStringLiteral("ель"),
+    QStringLiteral("Яблоко"),  QStringLiteral("apple"),   QStringLiteral("Banana"),
+    QStringLiteral("cherry"),
+};
+
+QString statement(bool descending)
+{
+    return QStringLiteral("SELECT * FROM GOOD\n") + collation::orderByText(QStringLiteral("GOOD_NAME"), descending);
+}
+
+} // namespace
+
+class TestCollation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The names stored in an order that is neither binary nor alphabetical.
+        QStringList stored = SortedNames;
+        std::reverse(stored.begin(), stored.end());
+        std::rotate(stored.begin(), stored.begin() + 3, stored.end());
+        const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE GOOD (ID_GOOD INTEGER PRIMARY KEY, GOOD_NAME TEXT(50))")));
+            for (const QString &name : std::as_const(stored)) {
+                QVERIFY(q.prepare(QStringLiteral("INSERT INTO GOOD (GOOD_NAME) VALUES (?)")));
+                q.addBindValue(name);
+                QVERIFY(q.exec());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+        m_saved = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_saved); }
+
+    void compare_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("lower case before a capital later in the alphabet")
+            << QStringLiteral("арбуз") << QStringLiteral("Шампунь") << -1;
+        QTest::newRow("Ё among the Е words, not before А")
+            << QStringLiteral("Абрикос") << QStringLiteral("Ёлка") << -1;
+        QTest::newRow("Ё weighs as Е: ёлка before ель") << QStringLiteral("Ёлка") << QStringLiteral("ель") << -1;
+        QTest::newRow("the same word: Е before Ё") << QStringLiteral("елка") << QStringLiteral("ёлка") << -1;
+        QTest::newRow("case alone makes no difference") << QStringLiteral("ШАМПУНЬ") << QStringLiteral("шампунь") << 0;
+        QTest::newRow("Latin case-insensitive") << QStringLiteral("apple") << QStringLiteral("Banana") << -1;
+        QTest::newRow("Cyrillic before Latin") << QStringLiteral("Яблоко") << QStringLiteral("apple") << -1;
+        QTest::newRow("a shorter word first") << QStringLiteral("Мыло") << QStringLiteral("мыло детское") << -1;
+        QTest::newRow("not only case: not equal") << QStringLiteral("мыло") << QStringLiteral("мыло ") << -1;
+    }
+    void compare()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, sign);
+        const auto signOf = [](int v) { return (v > 0) - (v < 0); };
+        QCOMPARE(signOf(collation::compare(a, b)), sign);
+        QCOMPARE(signOf(collation::compare(b, a)), -sign);
+    }
+
+    void orderLine_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("ascending") << false << QStringLiteral("order by FIO collate NOCASE");
+        QTest::newRow("descending") << true << QStringLiteral("order by FIO collate NOCASE desc");
+    }
+    void orderLine()
+    {
+        QFETCH(bool, descending);
+        QFETCH(QString, line);
+        QCOMPARE(collation::orderByText(QStringLiteral("FIO"), descending), line);
+    }
+
+    // A list read through the program's connection comes in the
+    // alphabetical order, ascending and descending.
+    void listThroughTheConnection_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("ascending") << false;
+        QTest::newRow("descending") << true;
+    }
+    void listThroughTheConnection()
+    {
+        QFETCH(bool, descending);
+        Connection connection;
+        DataSet goods(QStringLiteral("aqGoods"));
+        goods.setConnection(&connection);
+        goods.setSql(statement(descending).split(QLatin1Char('\n')));
+        goods.open();
+        QStringList names;
+        for (int r = 0; r < goods.rowCount(); ++r)
+            names << goods.valueAt(r, goods.fieldIndex(QStringLiteral("GOOD_NAME"))).toString();
+        QStringList expected = SortedNames;
+        if (descending)
+            std::reverse(expected.begin(), expected.end());
+        QCOMPARE(names, expected);
+    }
+
+    // The same statement runs from the stock shell (SQLite's own NOCASE
+    // there) and gives every row.
+    void sameStatementInTheStockShell()
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+        QProcess p;
+        p.start(shell, {QStringLiteral("-batch"), m_dir.filePath(QStringLiteral("Tarvo.mdb")),
+                        statement(false).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(
+                            QStringLiteral("SELECT *"), QStringLiteral("SELECT GOOD_NAME"))});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+        QCOMPARE(p.exitCode(), 0);
+        QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        rows.sort();
+        QStringList expected = SortedNames;
+        expected.sort();
+        QCOMPARE(rows, expected);
+    }
+
+    // Nothing the store keeps names a collation: its tables, indexes and
+    // stored queries sort and compare the same in any SQLite.
+    void storeNamesNoCollation()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(store::create(path), QString());
+        QStringList found;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("schema"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL")));
+            int objects = 0;
+            while (q.next()) {
+                ++objects;
+                if (q.value(1).toString().contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive))
+                    found << q.value(0).toString();
+            }
+            QVERIFY(objects > 0);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("schema"));
+        QCOMPARE(found, QStringList());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_saved;
+};
+
+QTEST_GUILESS_MAIN(TestCollation)
+#include "tst_collation.moc"

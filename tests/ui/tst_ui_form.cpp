@@ -1,0 +1,93 @@
+// A program window: its designed size is the outer one, frame included, and
+// every showing starts on the first control that can take the focus.
+#include "tests/common/Modal.h"
+#include "ui/Form.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace tarvo;
+using namespace tarvo::ui;
+
+namespace {
+
+class Window : public Form
+{
+public:
+    Window()
+        : Form(QStringLiteral("fmWindow"), QStringLiteral("Окно"), 420, 310)
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (const char *name : {"edFirst", "edSecond", "edThird"}) {
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(edit);
+        }
+    }
+    QLineEdit *edit(const char *name) const { return findChild<QLineEdit *>(QString::fromLatin1(name)); }
+};
+
+// Shows the window modally; `inside` runs in its modal loop, then the
+// window is closed.
+void runModal(Window &w, const std::function<void()> &inside)
+{
+    test::whenModal([&](QWidget *modal) {
+        inside();
+        modal->close();
+    });
+    w.showModal();
+}
+
+} // namespace
+
+class TestForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void outerSizeIncludesTheFrame()
+    {
+        Window w;
+        QSize frame;
+        QMargins margins;
+        runModal(w, [&] {
+            frame = w.frameGeometry().size();
+            margins = w.windowHandle()->frameMargins();
+        });
+        if (margins.isNull())
+            QSKIP("this platform draws no frame: client and outer sizes are the same");
+        QCOMPARE(frame, QSize(420, 310));
+        QCOMPARE(w.size(), QSize(420, 310).shrunkBy(margins));
+        QCOMPARE(w.outerSize(), QSize(420, 310));
+    }
+
+    void everyShowingStartsOnTheFirstControl_data()
+    {
+        QTest::addColumn<bool>("firstEnabled");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("first control") << true << "edFirst";
+        QTest::newRow("a disabled control is passed over") << false << "edSecond";
+    }
+    void everyShowingStartsOnTheFirstControl()
+    {
+        QFETCH(bool, firstEnabled);
+        QFETCH(QString, first);
+        Window w;
+        w.edit("edFirst")->setEnabled(firstEnabled);
+        QStringList atShowing;
+        bool keyboardMark = false;
+        for (int showing = 0; showing < 2; ++showing) {
+            runModal(w, [&] {
+                atShowing << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+                keyboardMark = w.testAttribute(Qt::WA_KeyboardFocusChange);
+                w.edit("edThird")->setFocus(Qt::MouseFocusReason);
+            });
+        }
+        QCOMPARE(atShowing, (QStringList{first, first}));
+        QVERIFY(keyboardMark);
+    }
+};
+
+QTEST_MAIN(TestForm)
+#include "tst_ui_form.moc"
