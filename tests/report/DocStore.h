@@ -33,12 +33,11 @@ public:
     StoreFixture &store() { return m_store; }
     tarvo::TDM *dm() const { return m_dm.get(); }
 
-    // An advance written directly, dated `date`, of `raw` ten-thousandths.
-    int addAdvance(const QDate &date, qint64 raw)
+    // Accrues the next advance due through Add_Avans, as the advances
+    // window does; its key, or -1 when the store refused.
+    int accrue()
     {
-        const StoreFixture::Result r = m_store.exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"),
-                                                    {StoreFixture::iso(date), raw});
-        if (!r.error.isEmpty())
+        if (!m_store.call(QStringLiteral("Add_Avans")).isEmpty())
             return -1;
         return m_store.scalar(QStringLiteral("SELECT max(ID_AVANS) FROM AVANS")).toInt();
     }

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace tarvo;
 using namespace tarvo::report;
@@ -49,6 +50,10 @@ private Q_SLOTS:
 
     void init()
     {
+        // The placing rows read one payment order made once.
+        const QByteArray test(QTest::currentTestFunction());
+        if (m_placed && (test == "textsAtTheirPlaces" || test == "linesAtTheirPlaces"))
+            return;
         m_doc = std::make_unique<DocStore>();
         QVERIFY2(m_doc->error().isEmpty(), qPrintable(m_doc->error()));
         const StoreFixture::Result r = m_doc->store().exec(
@@ -62,8 +67,13 @@ private Q_SLOTS:
              QStringLiteral("044583001"), QStringLiteral("30101810000000000001"),
              QStringLiteral("40101810800000010041"), QStringLiteral("ИМНС России № 1")});
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
-        m_first = m_doc->addAdvance(QDate(2026, 2, 1), 1234567);
-        m_half = m_doc->addAdvance(QDate(2026, 3, 1), 5000);
+        // January's tax 123.4567, February's 0.5, each accrued.
+        StoreFixture &s = m_doc->store();
+        const int d = s.addDistributor(QStringLiteral("Петров Пётр"));
+        s.addLine(s.addOrder(QDate(2025, 1, 10), d), s.addGood(QStringLiteral("Крем"), 2469.134, true), 1);
+        m_first = m_doc->accrue();
+        s.addLine(s.addOrder(QDate(2025, 2, 10), d), s.addGood(QStringLiteral("Мыло"), 10.00, true), 1);
+        m_half = m_doc->accrue();
         QVERIFY(m_first > 0 && m_half > 0);
     }
     void cleanup()
@@ -148,9 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, family);
         QFETCH(double, points);
         QFETCH(bool, bold);
-        m_report.setAdvanceId(m_half);
-        m_report.open();
-        const PreparedDocument doc = m_report.prepare();
+        const PreparedDocument &doc = placed();
         QCOMPARE(doc.pageCount(), 1);
         const Primitive *p = doc.find(item);
         QVERIFY(p);
@@ -205,9 +213,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(bool, rectangle);
         QFETCH(QRectF, place);
-        m_report.setAdvanceId(m_half);
-        m_report.open();
-        const PreparedDocument doc = m_report.prepare();
+        const PreparedDocument &doc = placed();
         const Primitive *p = doc.find(item);
         QVERIFY(p);
         QCOMPARE(p->kind, rectangle ? Primitive::Kind::Rect : Primitive::Kind::Line);
@@ -229,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(text("QRSysData1"), QStringLiteral("02.04.2026"));
         QCOMPARE(text("QRDBText9"), QStringLiteral(",50"));
         QCOMPARE(text("QRLabel31"), QStringLiteral("Авансовый взнос в бюджет по налогу с продаж за "));
-        QCOMPARE(text("QRDBText15"), QStringLiteral("Март 2026 года."));
+        QCOMPARE(text("QRDBText15"), QStringLiteral("Февраль 2025 года."));
         QCOMPARE(text("QRLabel5"), QStringLiteral("0401060"));
         // Payer and payee.
         QCOMPARE(text("QRDBText14"), QStringLiteral("ООО «Тарво»"));
@@ -274,7 +280,8 @@ private Q_SLOTS:
     {
         DataSet list(QStringLiteral("aqAvans"));
         list.setSql({QString::fromLatin1(sql::AvansListSelect)});
-        m_doc->store().exec(QStringLiteral("DELETE FROM AVANS"), {});
+        QCOMPARE(m_doc->store().call(QStringLiteral("DElete_Avans")), QString());
+        QCOMPARE(m_doc->store().call(QStringLiteral("DElete_Avans")), QString());
         list.open();
         QCOMPARE(list.rowCount(), 0);
         m_report.linkAdvanceList(&list);
@@ -321,7 +328,19 @@ private Q_SLOTS:
     }
 
 private:
+    // The payment order of February's advance, made on the first call.
+    const PreparedDocument &placed()
+    {
+        if (!m_placed) {
+            m_report.setAdvanceId(m_half);
+            m_report.open();
+            m_placed = m_report.prepare();
+        }
+        return *m_placed;
+    }
+
     std::unique_ptr<DocStore> m_doc;
+    std::optional<PreparedDocument> m_placed;
     PPReport m_report;
     int m_first = 0;
     int m_half = 0;

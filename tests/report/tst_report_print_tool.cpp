@@ -59,8 +59,9 @@ private Q_SLOTS:
         const int good = m_store.addGood(QStringLiteral("Шампунь"), 150.50, true);
         m_order = m_store.addOrder(QDate(2025, 2, 10), d);
         m_store.addLine(m_order, good, 2);
-        const auto r = m_store.exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES ('2025-02-01', 150500)"), {});
-        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        // February's tax: 2 x 150.50 x 5 %.
+        const QString refused = m_store.call(QStringLiteral("Add_Avans"));
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
         m_avans = m_store.scalar(QStringLiteral("SELECT max(ID_AVANS) FROM AVANS")).toInt();
         QVERIFY(m_out.isValid());
     }

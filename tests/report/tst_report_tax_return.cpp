@@ -207,15 +207,15 @@ private Q_SLOTS:
         QCOMPARE(text("QRLabel10"), QStringLiteral("\"___\"  __________ 20__ г."));
         QCOMPARE(text("QRDBText5"), Q1);
         // The orders dated at Start and at Finish count, those outside do not.
-        QCOMPARE(text("QRDBText6"), QStringLiteral("150,50"));
-        QCOMPARE(text("QRDBText7"), QStringLiteral("100,00"));
+        QCOMPARE(text("QRDBText6"), QStringLiteral("160,50"));
+        QCOMPARE(text("QRDBText7"), QStringLiteral("110,00"));
         QCOMPARE(text("QRDBText8"), QStringLiteral("50,50"));
         QCOMPARE(text("QRLabel32"), QStringLiteral("0.00"));
         QCOMPARE(text("QRDBText9"), QStringLiteral("5"));
-        QCOMPARE(text("QRDBText10"), QStringLiteral("5,00"));
-        // So do the advances at both bounds: 2 + 2.5.
-        QCOMPARE(text("QRDBText11"), QStringLiteral("4,5"));
-        // Whole numbers 5 and 4 (4.5 to even): the additional payment, exact.
+        QCOMPARE(text("QRDBText10"), QStringLiteral("5,50"));
+        // So does January's advance, dated at Start; December's does not.
+        QCOMPARE(text("QRDBText11"), QStringLiteral("5"));
+        // Whole numbers 6 (5.5 to even) and 5: the additional payment, exact.
         QCOMPARE(text("Doplata"), QStringLiteral("0,5"));
         QCOMPARE(text("Zachet"), QStringLiteral("<none>"));
         QCOMPARE(text("QRLabel41"), QStringLiteral("Подлежит доплате"));
@@ -254,24 +254,23 @@ private Q_SLOTS:
 
     void balanceLinePrinted_data()
     {
-        QTest::addColumn<double>("taxedSales");
-        QTest::addColumn<qint64>("advances");
+        QTest::addColumn<double>("januarySales");
         QTest::addColumn<QString>("printed");
         QTest::addColumn<QString>("text");
-        // 5 % of the taxed sales is the tax.
-        QTest::newRow("tax 100.50, advances 100.00") << 2010.0 << qint64(1000000) << "Zachet" << "-0,5";
-        QTest::newRow("tax 101.50, advances 101.00") << 2030.0 << qint64(1010000) << "Doplata" << "0,5";
+        // 5 % of the taxed sales is the tax. January's is accrued as an
+        // advance; February adds 0.50 of tax.
+        QTest::newRow("tax 100.50, advances 100.00") << 2000.0 << "Zachet" << "-0,5";
+        QTest::newRow("tax 101.50, advances 101.00") << 2020.0 << "Doplata" << "0,5";
     }
     void balanceLinePrinted()
     {
-        QFETCH(double, taxedSales);
-        QFETCH(qint64, advances);
+        QFETCH(double, januarySales);
         QFETCH(QString, printed);
         QFETCH(QString, text);
         StoreFixture &s = m_doc->store();
-        const int good = s.addGood(QStringLiteral("Товар"), taxedSales, true);
-        s.addLine(s.addOrder(QDate(2025, 2, 10), m_distributor), good, 1);
-        QVERIFY(m_doc->addAdvance(QDate(2025, 2, 1), advances) > 0);
+        s.addLine(s.addOrder(QDate(2025, 1, 10), m_distributor), s.addGood(QStringLiteral("Товар"), januarySales, true), 1);
+        QVERIFY(m_doc->accrue() > 0);
+        s.addLine(s.addOrder(QDate(2025, 2, 10), m_distributor), s.addGood(QStringLiteral("Мыло"), 10.00, true), 1);
         const PreparedDocument doc = returnFor(Q1);
         const QString other = printed == QLatin1String("Doplata") ? QStringLiteral("Zachet") : QStringLiteral("Doplata");
         QVERIFY(!doc.find(other));
@@ -322,7 +321,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("top");
         QTest::newRow("heading") << QStringLiteral("Расчет") << 96.8 << None << 67.1;
         QTest::newRow("firm over the blank") << QStringLiteral("7701234567") << None << None << 30.4;
-        QTest::newRow("total, right edge") << QStringLiteral("150,50") << None << 188.9 << 101.5;
+        QTest::newRow("total, right edge") << QStringLiteral("160,50") << None << 188.9 << 101.5;
         QTest::newRow("line 1в") << QStringLiteral("0.00") << None << 188.9 << 141.2;
         QTest::newRow("additional payment") << QStringLiteral("0,5") << None << 188.6 << 185.2;
         QTest::newRow("signature") << QStringLiteral("Руководитель") << 16.3 << None << 207.6;
@@ -347,20 +346,23 @@ private Q_SLOTS:
 
 private:
     // Orders of the first quarter of 2025 exactly at its Start and Finish,
-    // one the day before and one the day after; advances at both bounds and
-    // one after.
+    // one the day before and one the day after; the advances of December
+    // and of January (dated at Start), accrued before March's order.
     void fillFirstQuarter()
     {
         StoreFixture &s = m_doc->store();
         const int taxed = s.addGood(QStringLiteral("Шампунь"), 100.00, true);
+        const int soap = s.addGood(QStringLiteral("Мыло"), 10.00, true);
         const int untaxed = s.addGood(QStringLiteral("Хлеб"), 50.50, false);
         s.addLine(s.addOrder(QDate(2024, 12, 31), m_distributor), taxed, 7);
         s.addLine(s.addOrder(QDate(2025, 1, 1), m_distributor), taxed, 1);
-        s.addLine(s.addOrder(QDate(2025, 3, 31), m_distributor), untaxed, 1);
         s.addLine(s.addOrder(QDate(2025, 4, 1), m_distributor), taxed, 10);
-        QVERIFY(m_doc->addAdvance(QDate(2025, 1, 1), 20000) > 0);
-        QVERIFY(m_doc->addAdvance(QDate(2025, 3, 31), 25000) > 0);
-        QVERIFY(m_doc->addAdvance(QDate(2025, 4, 1), 1000000) > 0);
+        QVERIFY(m_doc->accrue() > 0);
+        QVERIFY(m_doc->accrue() > 0);
+        QCOMPARE(s.scalar(QStringLiteral("SELECT max(Data) FROM AVANS")).toString(), QStringLiteral("2025-01-01"));
+        const int last = s.addOrder(QDate(2025, 3, 31), m_distributor);
+        s.addLine(last, untaxed, 1);
+        s.addLine(last, soap, 1);
     }
 
     // The return of the named period, as the command prints it.
