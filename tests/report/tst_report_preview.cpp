@@ -76,12 +76,15 @@ private Q_SLOTS:
         PreviewDialog preview(doc);
         QStringList seen;
         QList<bool> nextEnabled;
+        bool active = false;
         test::whenModal([&](QWidget *w) {
             auto *p = qobject_cast<PreviewDialog *>(w);
             if (!p) {
                 w->close();
                 return;
             }
+            // Keys reach the preview's shortcuts once it is the active window.
+            active = QTest::qWaitForWindowActive(p);
             seen << pageText(p);
             nextEnabled << command(p, "acNextPage")->isEnabled();
             QTest::keyClick(p, Qt::Key_PageDown);
@@ -102,6 +105,7 @@ private Q_SLOTS:
             QTest::keyClick(p, Qt::Key_Escape);
         });
         const int result = preview.exec();
+        QVERIFY(active);
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(seen, (QStringList{"Страница 1 из 3", "Страница 2 из 3", "Страница 3 из 3", "Страница 3 из 3",
                                     "Страница 2 из 3", "Страница 1 из 3", "Страница 3 из 3", "Страница 2 из 3"}));
@@ -122,12 +126,15 @@ private Q_SLOTS:
             QString label;
         };
         QList<Seen> seen;
+        bool active = false;
         test::whenModal([&](QWidget *w) {
             auto *p = qobject_cast<PreviewDialog *>(w);
             if (!p) {
                 w->close();
                 return;
             }
+            // Keys reach the preview's shortcuts once it is the active window.
+            active = QTest::qWaitForWindowActive(p);
             auto *view = p->findChild<PageView *>();
             auto *scroll = p->findChild<QScrollArea *>();
             auto record = [&] {
@@ -146,6 +153,7 @@ private Q_SLOTS:
             p->reject();
         });
         preview.exec();
+        QVERIFY(active);
         QCOMPARE(seen.size(), 4);
         // Width: the sheet spans the viewport less the margins and a scroll bar.
         QCOMPARE(seen[0].mode, PreviewDialog::ZoomMode::FitWidth);
@@ -220,12 +228,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("из диалога.csv"));
         bool dialogSeen = false;
+        bool active = false;
         test::whenModal([&](QWidget *w) {
             auto *p = qobject_cast<PreviewDialog *>(w);
             if (!p) {
                 w->close();
                 return;
             }
+            // Keys reach the preview's shortcuts once it is the active window.
+            active = QTest::qWaitForWindowActive(p);
             test::whenModal(
                 [&](QWidget *d) {
                     if (auto *files = qobject_cast<QFileDialog *>(d)) {
@@ -243,6 +254,7 @@ private Q_SLOTS:
             p->reject();
         });
         preview.exec();
+        QVERIFY(active);
         QVERIFY(dialogSeen);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
