@@ -18,6 +18,7 @@ namespace {
 
 Connection *g_default = nullptr;
 int g_counter = 0;
+QString g_fileOverride;
 
 // SQLite's primary result codes that tell why a store does not open.
 constexpr int SqliteBusy = 5;
@@ -121,7 +122,14 @@ void Connection::setUpgrade(Upgrade upgrade)
 
 QString Connection::filePath()
 {
+    if (!g_fileOverride.isEmpty())
+        return QDir::current().absoluteFilePath(g_fileOverride);
     return QDir::current().absoluteFilePath(QString::fromLatin1(FileName));
+}
+
+void Connection::setFilePathOverride(const QString &path)
+{
+    g_fileOverride = path;
 }
 
 bool Connection::isOpen() const
