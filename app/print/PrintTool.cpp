@@ -26,8 +26,10 @@ QString usage(const QList<Subcommand> &subcommands)
 {
     QString text = QStringLiteral("Использование:\n");
     for (const Subcommand &s : subcommands) {
-        text += QStringLiteral("  tarvo-print %1%2 -o ФАЙЛ [--format pdf|text|csv|html] [--store ФАЙЛ]\n")
-                    .arg(s.name, s.argument.isEmpty() ? QString() : QLatin1Char(' ') + s.argument);
+        text += QStringLiteral("  tarvo-print %1%2 -o ФАЙЛ%3\n")
+                    .arg(s.name, s.argument.isEmpty() ? QString() : QLatin1Char(' ') + s.argument,
+                         s.needsStore ? QStringLiteral(" [--format pdf|text|csv|html] [--store ФАЙЛ]")
+                                      : QStringLiteral(".xlsx"));
     }
     text += QStringLiteral("Без --store читается Tarvo.mdb в текущей папке.\n");
     return text;
@@ -182,13 +184,15 @@ int run(const QStringList &arguments, const QList<Subcommand> &subcommands)
         return WrongUsage;
     }
 
-    const QString storePath = QFileInfo(store.isEmpty() ? QString::fromLatin1(Connection::FileName) : store)
-                                  .absoluteFilePath();
-    if (!QFileInfo(storePath).isFile()) {
-        tell(QStringLiteral("Файл базы данных «%1» не найден.").arg(storePath));
-        return Failed;
+    if (command->needsStore) {
+        const QString storePath = QFileInfo(store.isEmpty() ? QString::fromLatin1(Connection::FileName) : store)
+                                      .absoluteFilePath();
+        if (!QFileInfo(storePath).isFile()) {
+            tell(QStringLiteral("Файл базы данных «%1» не найден.").arg(storePath));
+            return Failed;
+        }
+        Connection::setFilePathOverride(storePath);
     }
-    Connection::setFilePathOverride(storePath);
 
     try {
         command->run(request);

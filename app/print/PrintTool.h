@@ -33,6 +33,7 @@ struct Subcommand
     QString name;
     QString argument;
     std::function<void(const Request &)> run;
+    bool needsStore = true;  // false: runs without a store (the planning workbook)
 };
 
 // An error of the tool itself: its text goes to stderr.

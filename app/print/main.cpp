@@ -1,6 +1,7 @@
 #include "app/print/PrintTool.h"
 #include "data/Connection.h"
 #include "data/DMUnit.h"
+#include "planning/XlsxExport.h"
 #include "store/Store.h"
 
 #include <QGuiApplication>
@@ -39,9 +40,18 @@ int main(int argc, char *argv[])
     dm.ADO()->setUpgrade(&tarvo::store::upgrade);
 
     QList<tarvo::print::Subcommand> subcommands = tarvo::print::documentSubcommands();
-    // Further subcommands come here, e.g. the planning workbook:
-    //   subcommands.append({QStringLiteral("planning"), QString(),
-    //                       [](const tarvo::print::Request &r) { planning::exportWorkbookXlsx(r.output); }});
+    // The planning workbook as it stands at start, as an .xlsx file; it
+    // needs no store.
+    subcommands.append({QStringLiteral("planning"), QString(),
+                        [](const tarvo::print::Request &r) {
+                            if (!r.format.isEmpty() && r.format != QLatin1String("xlsx"))
+                                throw tarvo::print::PrintError(
+                                    QStringLiteral("Книга планирования сохраняется только в формате xlsx."));
+                            const QString error = tarvo::planning::exportPlanningWorkbookXlsx(r.output);
+                            if (!error.isEmpty())
+                                throw tarvo::print::PrintError(error);
+                        },
+                        false});
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

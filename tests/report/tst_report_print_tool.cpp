@@ -143,6 +143,8 @@ private Q_SLOTS:
                                                 << "Tarvo.mdb» не найден.";
         QTest::newRow("unknown document") << QStringList{"invoice", "1"} << true << 2 << "Неизвестный документ «invoice»";
         QTest::newRow("missing argument") << QStringList{"receipt"} << true << 2 << "Для «receipt» нужно одно значение";
+        QTest::newRow("workbook in another format") << QStringList{"planning", "--format", "pdf"} << false << 1
+                                                    << "только в формате xlsx";
     }
     void errorsWriteNothing()
     {
@@ -160,6 +162,20 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // The planning workbook needs no store: in a folder without one the
+    // tool writes the .xlsx file (a zip archive) and nothing else.
+    void planningWorkbookWithoutStore()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("книга.xlsx"));
+        const Run r = runTool({"planning", "-o", path}, folder.path());
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QVERIFY(readFile(path).startsWith("PK"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{QStringLiteral("книга.xlsx")});
     }
 
     void noOutputFileNamed()
