@@ -10,8 +10,8 @@ using namespace report::build;
 Layout checkLayout()
 {
     const QString aq = QStringLiteral("aqCheck");
-    const FontSpec caption = font(QStringLiteral("Arial"), 10, true);
-    const FontSpec heading = font(QStringLiteral("Arial"), 16, true);
+    const FontDef caption = font(QStringLiteral("Arial"), 10, true);
+    const FontDef heading = font(QStringLiteral("Arial"), 16, true);
     const bool framed = true;
     auto f = [&aq](const char *name, const QString &format = {}) { return field(aq, QString::fromLatin1(name), format); };
 

@@ -24,7 +24,7 @@ struct Primitive
     QList<double> lineWidths;
     double lineHeight = 0.0;    // ascent plus descent
     double lineSpacing = 0.0;   // from one line's top to the next line's top
-    FontSpec font;
+    FontDef font;
     Align align = Align::Left;
     bool framed = false;
     bool transparent = false;

@@ -11,7 +11,7 @@ QString mm(double value)
     return QString::number(value, 'f', 2) + QLatin1String("mm");
 }
 
-QString fontCss(const FontSpec &font)
+QString fontCss(const FontDef &font)
 {
     QString family = QLatin1Char('\'') + font.family + QLatin1Char('\'');
     if (font.family == QLatin1String("Arial"))

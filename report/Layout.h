@@ -11,13 +11,13 @@
 // here draws; the paginator turns a layout and its data into placed pages.
 namespace tarvo::report {
 
-struct FontSpec
+struct FontDef
 {
     QString family = QStringLiteral("Arial");
     double pointSize = 10.0;
     bool bold = false;
 
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontDef &) const = default;
 };
 
 enum class Align { Left, Centre, Right };
@@ -88,7 +88,7 @@ struct Item
 {
     Item() = default;
     Item(const QString &itemName, const Content &itemContent, const Box &itemBox, bool isFramed = false,
-         bool isTransparent = false, const std::optional<FontSpec> &itemFont = std::nullopt)
+         bool isTransparent = false, const std::optional<FontDef> &itemFont = std::nullopt)
         : name(itemName), content(itemContent), box(itemBox), framed(isFramed), transparent(isTransparent),
           font(itemFont)
     {
@@ -99,7 +99,7 @@ struct Item
     Box box;
     bool framed = false;        // a thin black line on all four sides
     bool transparent = false;   // no white background: what lies beneath shows
-    std::optional<FontSpec> font;   // none: the report's font
+    std::optional<FontDef> font;   // none: the report's font
 };
 
 enum class BandKind {
@@ -128,7 +128,7 @@ struct PageSetup
     double marginTop = 10.0;
     double marginRight = 10.0;
     double marginBottom = 10.0;
-    FontSpec font;
+    FontDef font;
 
     double printableWidth() const { return paperWidth - marginLeft - marginRight; }
 };

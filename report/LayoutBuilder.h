@@ -50,9 +50,9 @@ inline Item rect(const QString &name, double x1, double x2, double y1, double y2
     return Item{name, Rect{}, Box{x1, y1, x2 - x1, y2 - y1, false, Align::Left}};
 }
 
-inline FontSpec font(const QString &family, double pointSize, bool bold = false)
+inline FontDef font(const QString &family, double pointSize, bool bold = false)
 {
-    return FontSpec{family, pointSize, bold};
+    return FontDef{family, pointSize, bold};
 }
 
 } // namespace tarvo::report::build

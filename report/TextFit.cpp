@@ -24,7 +24,7 @@ QStringList hardLines(const QString &text)
     return lines;
 }
 
-QStringList wrap(const QString &text, double width, const FontSpec &font, const TextMeasurer &measurer)
+QStringList wrap(const QString &text, double width, const FontDef &font, const TextMeasurer &measurer)
 {
     QStringList out;
     for (const QString &line : hardLines(text)) {

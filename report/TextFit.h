@@ -18,7 +18,7 @@ QStringList hardLines(const QString &text);
 // The text broken at blanks so that each line is at most `width` mm wide; a
 // word wider than the box stands whole on its own line. Hard breaks stay;
 // blanks inside a line are kept as they are.
-QStringList wrap(const QString &text, double width, const FontSpec &font, const TextMeasurer &measurer);
+QStringList wrap(const QString &text, double width, const FontDef &font, const TextMeasurer &measurer);
 
 // How many lines of this height and spacing fit in `boxHeight`; at least one.
 int linesThatFit(double boxHeight, double lineHeight, double lineSpacing);

@@ -21,14 +21,14 @@ public:
     static constexpr double UnitsPerMm = UnitsPerInch / 25.4;
 
     // The font as drawn in units of 1/720 inch.
-    static QFont font(const FontSpec &spec);
+    static QFont font(const FontDef &def);
 
-    double width(const FontSpec &spec, const QString &text) const;
-    double lineHeight(const FontSpec &spec) const;
-    double lineSpacing(const FontSpec &spec) const;
+    double width(const FontDef &def, const QString &text) const;
+    double lineHeight(const FontDef &def) const;
+    double lineSpacing(const FontDef &def) const;
 
 private:
-    const QFontMetricsF &metrics(const FontSpec &spec) const;
+    const QFontMetricsF &metrics(const FontDef &def) const;
 
     mutable QHash<QString, QFontMetricsF> m_metrics;
 };

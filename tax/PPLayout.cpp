@@ -11,8 +11,8 @@ Layout ppLayout()
 {
     const QString pp = QStringLiteral("aqPP");
     const QString setup = QStringLiteral("aqSetup");
-    const FontSpec heading = font(QStringLiteral("Arial"), 12, true);
-    const FontSpec date = font(QStringLiteral("Arial"), 10, true);
+    const FontDef heading = font(QStringLiteral("Arial"), 12, true);
+    const FontDef date = font(QStringLiteral("Arial"), 10, true);
     // Texts are left-aligned, 4.4 mm high, one line, unless stated otherwise.
     const double h = 4.4;
     auto s = [&setup](const char *name) { return field(setup, QString::fromLatin1(name)); };

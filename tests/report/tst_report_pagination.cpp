@@ -218,7 +218,7 @@ private Q_SLOTS:
         const Primitive *p = doc.find(QStringLiteral("T"));
         QVERIFY(p);
         QCOMPARE(p->lines, QStringList{text});
-        const double width = measurer.width(FontSpec{}, text);
+        const double width = measurer.width(FontDef{}, text);
         QVERIFY(width > 60.0);
         QCOMPARE(p->rect.width(), width);
         if (Align(align) == Align::Left)

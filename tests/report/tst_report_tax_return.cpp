@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY2(std::abs(p->rect.top() - top) < 0.1, qPrintable(QString::number(p->rect.top())));
         QVERIFY2(std::abs(p->rect.height() - height) < 0.1, qPrintable(QString::number(p->rect.height())));
         QCOMPARE(p->transparent, transparent);
-        QCOMPARE(p->font, (FontSpec{QStringLiteral("Arial"), 10, false}));
+        QCOMPARE(p->font, (FontDef{QStringLiteral("Arial"), 10, false}));
         // Each text on one line.
         QCOMPARE(p->lines.size(), 1);
     }
