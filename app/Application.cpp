@@ -11,10 +11,12 @@ namespace tarvo {
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Tarvo"));
     // What the user sees of the application's name (task bar, message boxes
-    // that fall back on it) is the program's Russian caption.
-    setApplicationDisplayName(QString::fromUtf8(ui::ProgramCaption));
+    // that fall back on it) is the program's Russian caption. It is the
+    // application's name, not a display name set apart: a display name of
+    // its own is appended by the window system to every window's caption
+    // ("Заказы — АРМ ..."), and the captions must read exactly as designed.
+    setApplicationName(QString::fromUtf8(ui::ProgramCaption));
     setQuitOnLastWindowClosed(false);
     // Every text of the program is Russian; where the user has no language of
     // their own set (the bare C locale), numbers, dates and money follow the

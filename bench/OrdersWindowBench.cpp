@@ -105,14 +105,24 @@ void run(Times *best)
     best->orders = orders->rowCount();
     best->lines = lines->rowCount();
 
-    // A sort by the distributor's name (the store sorts, all orders read again).
+    // A sort by the distributor's name (the store sorts, all orders read
+    // again), then by date, the newest last.
     t.restart();
     clickTitle(grid, 5);
     settle();
     window.grab();
     best->sort = std::min(best->sort, seconds(t));
+    clickTitle(grid, 1);
+    settle();
 
-    // A posted line: the order's totals read again, the lines read again.
+    // A posted line of an open order (the newest orders are open): the
+    // order's totals read again, the order's row and lines read again.
+    for (int r = orders->rowCount() - 1; r >= 0 && !(nav->isEnabled() && lines->rowCount() > 0); --r) {
+        const int date = orders->valueAt(r, orders->fieldIndex(QStringLiteral("DATE"))).value<DateTime>().wholeDays();
+        const int lock = orders->valueAt(r, orders->fieldIndex(QStringLiteral("Lock"))).value<DateTime>().wholeDays();
+        if (date >= lock)
+            orders->setRow(r);
+    }
     if (lines->rowCount() > 0 && nav->isEnabled()) {
         const int quantity = lines->asInteger(QStringLiteral("QUANTITY"));
         t.restart();

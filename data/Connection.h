@@ -46,6 +46,9 @@ public:
 
     // The file opened, as an absolute path in the current working directory.
     static QString filePath();
+    // Another store file to open instead (the batch printer's --store);
+    // empty: Tarvo.mdb in the working directory.
+    static void setFilePathOverride(const QString &path);
 
     bool isOpen() const;
     // The open database; opens the connection first when it is closed.

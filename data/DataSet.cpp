@@ -110,10 +110,10 @@ void DataSet::moveTo(int row, bool force)
     for (DataSet *d : std::as_const(m_details))
         d->masterBeforeMove();
     m_row = row;
+    m_bof = m_eof = false;
     Q_EMIT currentRowChanged(m_row);
     Q_EMIT afterScroll();
-    for (DataSet *d : std::as_const(m_details))
-        d->masterMoved();
+    rereadDetails();
 }
 
 void DataSet::setRow(int row)
@@ -181,11 +181,10 @@ void DataSet::gotoBookmark(const Bookmark &bookmark)
         return;
     const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
     if (key >= 0 && bookmark.key.isValid()) {
-        for (int i = 0; i < m_rows.size(); ++i) {
-            if (storevalue::toStore(m_rows[i][key]) == storevalue::toStore(bookmark.key)) {
-                setRow(i);
-                return;
-            }
+        const int r = findRowInColumn(key, bookmark.key);
+        if (r >= 0) {
+            setRow(r);
+            return;
         }
     }
     gotoRowNumber(bookmark.row);
@@ -205,15 +204,27 @@ void DataSet::gotoRowNumber(int row)
 bool DataSet::locate(const QString &field, const QVariant &value)
 {
     requireActive();
+    const int r = findRow(field, value);
+    if (r < 0)
+        return false;
+    setRow(r);
+    return true;
+}
+
+int DataSet::findRow(const QString &field, const QVariant &value) const
+{
     const int idx = requireField(field);
-    const QVariant wanted = storevalue::toStore(value, m_fields[idx].type);
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (storevalue::toStore(m_rows[i][idx]) == wanted) {
-            setRow(i);
-            return true;
-        }
+    return findRowInColumn(idx, storevalue::convert(value, m_fields[idx].type));
+}
+
+int DataSet::findRowInColumn(int column, const QVariant &value) const
+{
+    ColumnIndex &ci = m_indexes[column];
+    if (ci.generation != m_generation) {
+        ci.index.build(m_rows, column);
+        ci.generation = m_generation;
     }
-    return false;
+    return ci.index.find(value);
 }
 
 // ---------------------------------------------------------------- values
@@ -320,6 +331,7 @@ void DataSet::setValue(const QString &field, const QVariant &value)
 
     if (def.kind == FieldKind::Calculated) {
         m_rows[r][idx] = storevalue::convert(value, def.type);
+        touchRows();
         if (!m_inCalc)
             Q_EMIT rowChanged(r);
         return;
@@ -339,6 +351,8 @@ void DataSet::setValue(const QString &field, const QVariant &value)
     } else {
         m_rows[r][idx] = storevalue::convert(value, def.type);
     }
+    touchRows();
+    m_modified = true;
     recalc(r);
     Q_EMIT rowChanged(r);
 }

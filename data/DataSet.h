@@ -3,7 +3,9 @@
 #include "data/DateTime.h"
 #include "data/FieldDef.h"
 #include "data/Money.h"
+#include "data/RowIndex.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -90,9 +92,29 @@ public:
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // True once a data or looked-up field of the row being edited or inserted
+    // was set; false in browsing and right after edit(), insert() and
+    // append() (values a new row takes from its master do not count). So an
+    // untouched new row can be told from one the user began to fill.
+    bool isModified() const { return m_modified; }
     // Reads the rows again with the same text and parameters and returns to
     // the current record (by key when there is one, else by row number).
+    // A read that fails leaves the data set closed and empty, as does a
+    // failing calculation; its details then read with empty parameters.
     void refresh();
+
+    // --- Keyed re-read of one record (needs a key field)
+    // Reads the record whose key field holds `key` with the data set's own
+    // statement restricted to that key (a sub-select with the key bound as
+    // one more parameter) and puts it in place: its data fields are replaced
+    // and its calculated and looked-up fields computed again (rowChanged).
+    // A record the list lacks is added at its end; a record the store no
+    // longer returns is removed from the list. When the record is the
+    // current one its details are re-read. A pending edit is posted first.
+    // Returns the record's row, -1 when it is gone.
+    int refreshRecord(const QVariant &key);
+    // refreshRecord() for the current record.
+    void refreshCurrentRecord();
 
     // --- Navigation; a pending edit is posted before the cursor moves.
     int rowCount() const { return int(m_rows.size()); }
@@ -116,6 +138,11 @@ public:
     void gotoRowNumber(int row);
     // Moves to the first row whose `field` equals `value`; false when none.
     bool locate(const QString &field, const QVariant &value);
+    // The first row whose `field` equals `value` (taken as the field's type),
+    // -1 when none; the cursor stays. Searches through a key-to-row index of
+    // the field, built at the first search after the rows changed, so many
+    // searches in a row (lookups, totals by order) scan the list once.
+    int findRow(const QString &field, const QVariant &value) const;
 
     // --- Values of the current row (inside the calculated-fields handler:
     // of the row being calculated). Invalid QVariant = null.
@@ -143,6 +170,9 @@ public:
     void insert();
     // A new row at the end.
     void append();
+    // Writes the row being edited or inserted. An update or delete reaches
+    // exactly one row of the update table: one that would reach several
+    // (identical rows of a table without a key) is refused and changes nothing.
     void post();
     void cancel();
     // Deletes the current row from the store and the list.
@@ -172,7 +202,28 @@ Q_SIGNALS:
     void currentRowChanged(int row);
 
 private:
+    // The raw result of the statement (of one record when `key` is set).
+    struct Fetched
+    {
+        QList<QByteArray> names;
+        QList<QByteArray> declTypes;
+        QList<QMetaType> storageTypes;
+        QList<QVariantList> rows;
+    };
+    Fetched fetch(const QVariant *key) const;
+    static void convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields);
     QList<QVariantList> readRows(QList<FieldDef> *fields);
+    QList<QVariantList> readRecord(const QVariant &key);
+    // Replaces the data fields of a row with the store's; false when the
+    // store did not return the record.
+    bool rereadRow(int rowIndex);
+    int requireKeyIndex() const;
+    void closeAfterFailure(bool resetBegun);
+    void rereadDetails();
+    void dropRow(int rowIndex, bool deleted);
+    int findRowInColumn(int column, const QVariant &value) const;
+    // Every change of the rows makes the search indexes stale.
+    void touchRows() { ++m_generation; }
     // Reads the rows afresh and stands on the first one. Emits aboutToReset;
     // the caller emits reset once the cursor is placed.
     void reload();
@@ -191,7 +242,6 @@ private:
     void setState(State state);
     void masterMoved();
     void masterBeforeMove();
-    void refreshRowFromStore(int rowIndex);
     QVariant paramValueFor(const QString &name) const;
     void newRow(int position);
 
@@ -215,6 +265,15 @@ private:
     QVariantList m_savedRow;
     int m_calcRow = -1;
     bool m_inCalc = false;
+    bool m_modified = false;
+
+    quint64 m_generation = 1;
+    struct ColumnIndex
+    {
+        quint64 generation = 0;
+        RowIndex index;
+    };
+    mutable QHash<int, ColumnIndex> m_indexes;
 };
 
 } // namespace tarvo

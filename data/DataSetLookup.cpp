@@ -1,15 +1,36 @@
-// Looked-up fields: the value shown for a key and the key for a chosen value.
+// Looked-up fields: the value shown for a key and the key for a chosen value,
+// both found through the lookup data set's key-to-row index.
 
 #include "data/DataSet.h"
 
-#include "data/Connection.h"
 #include "data/DataError.h"
-#include "data/DataSetSql.h"
 #include "data/StoreValue.h"
 
 namespace tarvo {
 
-// ---------------------------------------------------------------- lookups
+namespace {
+
+// The columns of a lookup in its lookup data set; a name that data set
+// lacks is an error of the definition, reported before any value is read.
+struct LookupColumns
+{
+    int key = -1;
+    int result = -1;
+};
+
+LookupColumns lookupColumns(const FieldDef &def, const DataSet &ds)
+{
+    LookupColumns c{ds.fieldIndex(def.lookupKeyField), ds.fieldIndex(def.lookupResultField)};
+    for (const QString &name : {c.key < 0 ? def.lookupKeyField : QString(),
+                                c.result < 0 ? def.lookupResultField : QString()}) {
+        if (!name.isNull())
+            throw DataError(QStringLiteral("Поле «%1» не найдено в наборе данных «%2».")
+                                .arg(name, ds.objectName()));
+    }
+    return c;
+}
+
+} // namespace
 
 QVariant DataSet::lookupValue(const FieldDef &def, const QVariantList &row) const
 {
@@ -17,40 +38,24 @@ QVariant DataSet::lookupValue(const FieldDef &def, const QVariantList &row) cons
     DataSet *ds = def.lookupDataSet;
     if (key < 0 || !ds || !ds->isActive())
         return QVariant();
+    const LookupColumns c = lookupColumns(def, *ds);
     const QVariant keyValue = row.value(key);
     if (!keyValue.isValid() || keyValue.isNull())
         return QVariant();
-    const int lk = ds->fieldIndex(def.lookupKeyField);
-    const int lr = ds->fieldIndex(def.lookupResultField);
-    if (lk < 0 || lr < 0)
-        return QVariant();
-    const QVariant wanted = storevalue::toStore(keyValue);
-    for (int i = 0; i < ds->rowCount(); ++i) {
-        if (storevalue::toStore(ds->valueAt(i, lk)) == wanted)
-            return storevalue::convert(ds->valueAt(i, lr), def.type);
-    }
-    return QVariant();
+    const int r = ds->findRowInColumn(c.key, keyValue);
+    return r < 0 ? QVariant() : storevalue::convert(ds->valueAt(r, c.result), def.type);
 }
-
 
 QVariant DataSet::lookupKeyFor(const FieldDef &def, const QVariant &value, FieldType keyType) const
 {
-    QVariant newKey;
     DataSet *ds = def.lookupDataSet;
-    if (ds && ds->isActive() && value.isValid() && !value.isNull()) {
-        const int lk = ds->fieldIndex(def.lookupKeyField);
-        const int lr = ds->fieldIndex(def.lookupResultField);
-        const QVariant wanted = storevalue::toStore(value, ds->fieldDef(lr).type);
-        for (int i = 0; lk >= 0 && lr >= 0 && i < ds->rowCount(); ++i) {
-            if (storevalue::toStore(ds->valueAt(i, lr)) == wanted) {
-                newKey = storevalue::convert(ds->valueAt(i, lk), keyType);
-                break;
-            }
-        }
-        if (!newKey.isValid())
-            throw DataError(QStringLiteral("Значение «%1» не найдено в списке.").arg(value.toString()));
-    }
-    return newKey;
+    if (!ds || !ds->isActive() || !value.isValid() || value.isNull())
+        return QVariant();
+    const LookupColumns c = lookupColumns(def, *ds);
+    const int r = ds->findRowInColumn(c.result, storevalue::convert(value, ds->fieldDef(c.result).type));
+    if (r < 0)
+        throw DataError(QStringLiteral("Значение «%1» не найдено в списке.").arg(value.toString()));
+    return storevalue::convert(ds->valueAt(r, c.key), keyType);
 }
 
 } // namespace tarvo

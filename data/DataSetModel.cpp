@@ -44,7 +44,6 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
             Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
     });
     connect(dataSet, &DataSet::currentRowChanged, this, &CurrentRowModel::currentRowChanged);
-    connect(dataSet, &DataSet::afterInsert, this, [this] { m_newRowTouched = false; });
     connect(dataSet, &DataSet::stateChanged, this, &CurrentRowModel::rowStateChanged);
 }
 
@@ -165,7 +164,6 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (!m_dataSet->isEditing())
             m_dataSet->edit();
         m_dataSet->setValue(target, value);
-        m_newRowTouched = true;
     });
 }
 
@@ -261,7 +259,7 @@ CurrentRowModel::RowState DataSetModel::rowState() const
 
 bool DataSetModel::isNewRowUntouched() const
 {
-    return m_dataSet->state() == DataSet::State::Insert && !m_newRowTouched;
+    return m_dataSet->state() == DataSet::State::Insert && !m_dataSet->isModified();
 }
 
 bool DataSetModel::dropUntouchedNewRow()

@@ -22,8 +22,8 @@ struct FieldDef;
 // Rows are added and removed through the data set: insertRows at the end
 // appends a record, elsewhere inserts one in front of that row; removeRows
 // deletes the record from the store. A new record stays "untouched" until a
-// value is entered into it through the model; moving away from an untouched
-// new record drops it instead of posting an empty record.
+// value is entered into it (DataSet::isModified); moving away from an
+// untouched new record drops it instead of posting an empty record.
 //
 // setData, insertRows and removeRows never throw: a refusal returns false,
 // keeps the data set where it was and reports the message through failed().
@@ -76,7 +76,6 @@ private:
     QStringList m_fields;
     QHash<int, QString> m_titles;   // by column, set through setHeaderData
     bool m_editable = false;
-    bool m_newRowTouched = false;
     bool m_changingRows = false;    // the data set is adding, removing or re-reading rows
 };
 

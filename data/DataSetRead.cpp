@@ -8,6 +8,7 @@
 #include "data/DataSetSql.h"
 #include "data/StoreValue.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,59 +58,101 @@ void DataSet::buildFields(const QList<QByteArray> &names, const QList<QByteArray
     }
 }
 
-QList<QVariantList> DataSet::readRows(QList<FieldDef> *fields)
+DataSet::Fetched DataSet::fetch(const QVariant *key) const
 {
     Connection *conn = connection();
     if (!conn)
         throw DataError(QStringLiteral("Нет соединения с базой данных."));
     QSqlDatabase db = conn->database();
     const Translated t = translate(sqlText());
+    QString text = t.text;
+    if (key) {
+        // The statement restricted to one key: a sub-select, so that any
+        // statement the data set can read (joins, views, an order line, a
+        // trailing ";") keeps its meaning; SQLite pushes the condition down.
+        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QLatin1Char(';')))
+            text.chop(1);
+        text = QStringLiteral("SELECT * FROM (\n") + text + QStringLiteral("\n) WHERE ")
+               + db.driver()->escapeIdentifier(m_keyField, QSqlDriver::FieldName)
+               + QStringLiteral(" = ?");
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(t.text))
+    if (!q.prepare(text))
         throw DataError::fromSql(q.lastError());
-    for (int i = 0; i < t.names.size(); ++i)
-        q.bindValue(i, storevalue::toStore(paramValueFor(t.names[i])));
+    int p = 0;
+    for (; p < t.names.size(); ++p)
+        q.bindValue(p, storevalue::toStore(paramValueFor(t.names[p])));
+    if (key)
+        q.bindValue(p, storevalue::toStore(*key));
     if (!q.exec())
         throw DataError::fromSql(q.lastError());
 
+    Fetched out;
     const QSqlRecord rec = q.record();
     const int columns = rec.count();
-    const QList<QByteArray> decl = declaredTypes(q, columns);
-    QList<QByteArray> names;
-    QList<QMetaType> storage(columns);
+    out.declTypes = declaredTypes(q, columns);
+    out.storageTypes.resize(columns);
     for (int i = 0; i < columns; ++i)
-        names << rec.fieldName(i).toUtf8();
-
-    QList<QVariantList> raw;
+        out.names << rec.fieldName(i).toUtf8();
+    // Room for the calculated and looked-up fields too, so that no row
+    // grows again after it was read.
+    qsizetype extra = 0;
+    for (const FieldDef &def : m_defs)
+        extra += def.kind == FieldKind::Data ? 0 : 1;
     while (q.next()) {
         QVariantList r;
-        r.reserve(columns);
+        r.reserve(columns + extra);
         for (int i = 0; i < columns; ++i) {
-            const QVariant v = q.value(i);
-            if (!storage[i].isValid() && v.isValid() && !v.isNull())
-                storage[i] = v.metaType();
-            r << v;
+            QVariant v = q.value(i);
+            if (!out.storageTypes[i].isValid() && v.isValid() && !v.isNull())
+                out.storageTypes[i] = v.metaType();
+            r.append(std::move(v));
         }
-        raw << r;
+        out.rows.append(std::move(r));
     }
     if (q.lastError().isValid())
         throw DataError::fromSql(q.lastError());
     q.finish();
+    return out;
+}
 
-    buildFields(names, decl, storage, fields);
-    QList<QVariantList> rows;
-    rows.reserve(raw.size());
-    for (const QVariantList &r : std::as_const(raw)) {
-        QVariantList row;
-        row.reserve(fields->size());
-        for (int i = 0; i < columns; ++i)
-            row << storevalue::fromStore(r[i], (*fields)[i].type);
-        for (int i = columns; i < fields->size(); ++i)
-            row << QVariant();
-        rows << row;
+void DataSet::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields)
+{
+    // In place: each row is read once and becomes the row kept, with room
+    // for the calculated and looked-up fields.
+    for (QVariantList &row : rows) {
+        const qsizetype columns = row.size();
+        for (qsizetype i = 0; i < columns; ++i)
+            row[i] = storevalue::fromStore(row[i], fields[i].type);
+        row.resize(fields.size());
     }
-    return rows;
+}
+
+QList<QVariantList> DataSet::readRows(QList<FieldDef> *fields)
+{
+    Fetched f = fetch(nullptr);
+    buildFields(f.names, f.declTypes, f.storageTypes, fields);
+    convertRows(f.rows, *fields);
+    return std::move(f.rows);
+}
+
+QList<QVariantList> DataSet::readRecord(const QVariant &key)
+{
+    Fetched f = fetch(&key);
+    // The record keeps the fields the data set has: the same result columns
+    // in the same order are required.
+    int dataFields = 0;
+    for (const FieldDef &def : std::as_const(m_fields))
+        dataFields += def.kind == FieldKind::Data ? 1 : 0;
+    bool same = f.names.size() == dataFields;
+    for (int i = 0; same && i < f.names.size(); ++i)
+        same = sameName(QString::fromUtf8(f.names[i]), m_fields[i].name);
+    if (!same)
+        throw DataError(QStringLiteral("Набор данных «%1» вернул другие поля; откройте его заново.")
+                            .arg(objectName()));
+    convertRows(f.rows, m_fields);
+    return std::move(f.rows);
 }
 
 void DataSet::recalc(int rowIndex)
@@ -146,24 +189,76 @@ void DataSet::setState(State state)
 void DataSet::reload()
 {
     QList<FieldDef> fields;
-    QList<QVariantList> rows = readRows(&fields);
+    QList<QVariantList> rows;
+    try {
+        rows = readRows(&fields);
+    } catch (...) {
+        // A failed re-read never leaves the rows of another master (or of the
+        // former parameters) on show.
+        closeAfterFailure(false);
+        throw;
+    }
     Q_EMIT aboutToReset();
-    m_fields = fields;
-    m_rows = rows;
+    m_fields = std::move(fields);
+    m_rows = std::move(rows);
+    touchRows();
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
+    m_modified = false;
     try {
         for (int i = 0; i < m_rows.size(); ++i)
             recalc(i);
     } catch (...) {
         // A failing calculation leaves an empty list rather than half a one.
-        m_rows.clear();
-        m_row = -1;
-        m_bof = m_eof = true;
-        Q_EMIT reset();
+        closeAfterFailure(true);
         throw;
     }
+}
+
+void DataSet::closeAfterFailure(bool resetBegun)
+{
+    const bool wasActive = isActive();
+    if (!resetBegun)
+        Q_EMIT aboutToReset();
+    m_rows.clear();
+    touchRows();
+    m_savedRow.clear();
+    m_row = -1;
+    m_bof = m_eof = true;
+    m_modified = false;
+    m_state = State::Inactive;
+    Q_EMIT reset();
+    if (wasActive) {
+        Q_EMIT stateChanged();
+        Q_EMIT currentRowChanged(-1);
+        Q_EMIT afterClose();
+    }
+    // The details follow their master: with no row they read with empty
+    // parameters. The first error is the one reported.
+    for (DataSet *d : QList<DataSet *>(m_details)) {
+        try {
+            d->masterMoved();
+        } catch (...) {
+        }
+    }
+}
+
+void DataSet::rereadDetails()
+{
+    // Every detail is re-read even when one of them fails; the first error
+    // is thrown afterwards.
+    std::exception_ptr first;
+    for (DataSet *d : QList<DataSet *>(m_details)) {
+        try {
+            d->masterMoved();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 void DataSet::open()
@@ -179,8 +274,7 @@ void DataSet::open()
     Q_EMIT currentRowChanged(m_row);
     if (!m_rows.isEmpty())
         Q_EMIT afterScroll();
-    for (DataSet *d : std::as_const(m_details))
-        d->masterMoved();
+    rereadDetails();
 }
 
 void DataSet::close()
@@ -189,9 +283,11 @@ void DataSet::close()
         return;
     Q_EMIT aboutToReset();
     m_rows.clear();
+    touchRows();
     m_savedRow.clear();
     m_row = -1;
     m_bof = m_eof = true;
+    m_modified = false;
     m_state = State::Inactive;
     Q_EMIT reset();
     Q_EMIT stateChanged();
@@ -208,14 +304,8 @@ void DataSet::refresh()
     reload();
     // Back to the same record, without posting anything.
     if (!m_rows.isEmpty()) {
-        int target = -1;
         const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-        if (key >= 0 && mark.key.isValid()) {
-            for (int i = 0; i < m_rows.size() && target < 0; ++i) {
-                if (storevalue::toStore(m_rows[i][key]) == storevalue::toStore(mark.key))
-                    target = i;
-            }
-        }
+        int target = key >= 0 && mark.key.isValid() ? findRowInColumn(key, mark.key) : -1;
         if (target < 0 && mark.row >= 0 && mark.row < m_rows.size())
             target = mark.row;
         m_row = target < 0 ? 0 : target;
@@ -226,8 +316,7 @@ void DataSet::refresh()
     Q_EMIT afterRefresh();
     if (!m_rows.isEmpty())
         Q_EMIT afterScroll();
-    for (DataSet *d : std::as_const(m_details))
-        d->masterMoved();
+    rereadDetails();
 }
 
 void DataSet::masterBeforeMove()
@@ -249,8 +338,95 @@ void DataSet::masterMoved()
     Q_EMIT currentRowChanged(m_row);
     if (!m_rows.isEmpty())
         Q_EMIT afterScroll();
-    for (DataSet *d : std::as_const(m_details))
-        d->masterMoved();
+    rereadDetails();
+}
+
+// ---------------------------------------------------------------- keyed re-read
+
+int DataSet::requireKeyIndex() const
+{
+    const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
+    if (key < 0)
+        throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
+    return key;
+}
+
+bool DataSet::rereadRow(int rowIndex)
+{
+    const int key = requireKeyIndex();
+    const QVariant keyValue = m_rows[rowIndex][key];
+    if (!keyValue.isValid() || keyValue.isNull())
+        return false;
+    QList<QVariantList> found = readRecord(keyValue);
+    if (found.isEmpty())
+        return false;
+    QVariantList &row = m_rows[rowIndex];
+    const QVariantList &fresh = found.first();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].kind == FieldKind::Data)
+            row[i] = fresh[i];
+    }
+    touchRows();
+    recalc(rowIndex);
+    return true;
+}
+
+int DataSet::refreshRecord(const QVariant &key)
+{
+    requireActive();
+    const int keyIndex = requireKeyIndex();
+    if (isEditing())
+        post();
+    QList<QVariantList> found = readRecord(key);
+    int r = findRowInColumn(keyIndex, key);
+    if (found.isEmpty()) {
+        if (r >= 0)
+            dropRow(r, false);
+        return -1;
+    }
+    if (r < 0) {
+        // A record new to the list goes to its end.
+        r = int(m_rows.size());
+        Q_EMIT aboutToInsertRow(r);
+        m_rows.append(std::move(found.first()));
+        touchRows();
+        try {
+            recalc(r);
+        } catch (...) {
+            Q_EMIT rowInserted(r);
+            throw;
+        }
+        Q_EMIT rowInserted(r);
+        if (m_row < 0) {
+            m_row = r;
+            m_bof = m_eof = false;
+            Q_EMIT currentRowChanged(m_row);
+            Q_EMIT afterScroll();
+            rereadDetails();
+        }
+        return r;
+    }
+    QVariantList &row = m_rows[r];
+    QVariantList &fresh = found.first();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].kind == FieldKind::Data)
+            row[i] = std::move(fresh[i]);
+    }
+    touchRows();
+    recalc(r);
+    Q_EMIT rowChanged(r);
+    if (r == m_row)
+        rereadDetails();
+    return r;
+}
+
+void DataSet::refreshCurrentRecord()
+{
+    requireActive();
+    if (isEditing())
+        post();
+    requireRow();
+    refreshRecord(m_rows[m_row][requireKeyIndex()]);
 }
 
 } // namespace tarvo

@@ -18,6 +18,38 @@ namespace tarvo {
 using dataset::sameName;
 using dataset::tableColumns;
 
+namespace {
+
+// Runs a prepared write that must reach exactly one row of `table`, inside
+// a savepoint: a write that reaches several rows (two identical rows of a
+// table without a key) is undone and refused, so nothing changes. A write
+// that reaches no row is refused unless `noneIsFine`.
+void execOneRow(QSqlDatabase &db, QSqlQuery &q, const QString &table, bool update, bool noneIsFine)
+{
+    QSqlQuery sp(db);
+    if (!sp.exec(QStringLiteral("SAVEPOINT tarvo_one_row")))
+        throw DataError::fromSql(sp.lastError());
+    const bool ok = q.exec();
+    const int affected = ok ? q.numRowsAffected() : -1;
+    if (ok && (affected == 1 || (affected == 0 && noneIsFine))) {
+        if (!sp.exec(QStringLiteral("RELEASE tarvo_one_row")))
+            throw DataError::fromSql(sp.lastError());
+        return;
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    sp.exec(QStringLiteral("ROLLBACK TO tarvo_one_row"));
+    sp.exec(QStringLiteral("RELEASE tarvo_one_row"));
+    if (!ok)
+        throw DataError::fromSql(error);
+    if (affected == 0)
+        throw DataError(QStringLiteral("Запись не найдена для изменения: её изменили или удалили."));
+    throw DataError(update ? QStringLiteral("В таблице «%1» несколько одинаковых записей; изменение не сохранено.").arg(table)
+                           : QStringLiteral("В таблице «%1» несколько одинаковых записей; запись не удалена.").arg(table));
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- editing
 
 void DataSet::edit()
@@ -34,6 +66,7 @@ void DataSet::edit()
             return;
         }
         m_savedRow = m_rows[m_row];
+        m_modified = false;
         setState(State::Edit);
     } catch (const DataError &e) {
         if (m_editErrorHandler)
@@ -58,12 +91,20 @@ void DataSet::newRow(int position)
     }
     Q_EMIT aboutToInsertRow(position);
     m_rows.insert(position, row);
+    touchRows();
     m_row = position;
     m_savedRow.clear();
+    m_modified = false;
     m_state = State::Insert;
-    recalc(position);
     m_bof = m_eof = false;
     Q_EMIT rowInserted(position);
+    try {
+        recalc(position);
+    } catch (...) {
+        // A new row whose calculation fails is not kept half made.
+        cancel();
+        throw;
+    }
     Q_EMIT stateChanged();
     Q_EMIT currentRowChanged(m_row);
     Q_EMIT afterInsert();
@@ -152,44 +193,31 @@ void DataSet::post()
             q.bindValue(p++, rec.value(i));
         for (const QVariant &v : std::as_const(whereValues))
             q.bindValue(p++, v);
-        if (!q.exec())
-            throw DataError::fromSql(q.lastError());
-        if (q.numRowsAffected() != 1)
-            throw DataError(QStringLiteral("Запись не найдена для изменения: её изменили или удалили."));
+        execOneRow(db, q, m_updateTable, true, false);
     }
     m_savedRow.clear();
+    m_modified = false;
+    touchRows();
     setState(State::Browse);
-    refreshRowFromStore(m_row);
+    // The posted row as the store keeps it (defaults, the key, joined
+    // columns), read by its key alone. It is written already: a failing
+    // read-back leaves the row as posted.
+    if (keyIndex >= 0) {
+        try {
+            rereadRow(m_row);
+        } catch (const DataError &) {
+        }
+    }
     Q_EMIT rowChanged(m_row);
     Q_EMIT afterPost();
 }
 
-void DataSet::refreshRowFromStore(int rowIndex)
-{
-    const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-    if (keyIndex < 0 || rowIndex < 0 || rowIndex >= m_rows.size())
-        return;
-    QList<FieldDef> fields;
-    const QList<QVariantList> rows = readRows(&fields);
-    if (fields.size() != m_fields.size())
-        return;
-    const QVariant key = storevalue::toStore(m_rows[rowIndex][keyIndex]);
-    for (const QVariantList &r : rows) {
-        if (storevalue::toStore(r[keyIndex]) == key) {
-            for (int i = 0; i < m_fields.size(); ++i) {
-                if (m_fields[i].kind == FieldKind::Data)
-                    m_rows[rowIndex][i] = r[i];
-            }
-            recalc(rowIndex);
-            return;
-        }
-    }
-}
-
 void DataSet::cancel()
 {
+    m_modified = false;
     if (m_state == State::Edit) {
         m_rows[m_row] = m_savedRow;
+        touchRows();
         m_savedRow.clear();
         setState(State::Browse);
         Q_EMIT rowChanged(m_row);
@@ -197,6 +225,7 @@ void DataSet::cancel()
         const int r = m_row;
         Q_EMIT aboutToRemoveRow(r);
         m_rows.removeAt(r);
+        touchRows();
         m_row = m_rows.isEmpty() ? -1 : qMin(r, int(m_rows.size()) - 1);
         setState(State::Browse);
         Q_EMIT rowRemoved(r);
@@ -238,21 +267,32 @@ void DataSet::remove()
         throw DataError::fromSql(q.lastError());
     for (int i = 0; i < whereValues.size(); ++i)
         q.bindValue(i, whereValues[i]);
-    if (!q.exec())
-        throw DataError::fromSql(q.lastError());
+    execOneRow(db, q, m_updateTable, false, true);
+    dropRow(m_row, true);
+}
 
-    const int r = m_row;
-    Q_EMIT aboutToRemoveRow(r);
-    m_rows.removeAt(r);
-    m_row = m_rows.isEmpty() ? -1 : qMin(r, int(m_rows.size()) - 1);
+void DataSet::dropRow(int rowIndex, bool deleted)
+{
+    const bool wasCurrent = rowIndex == m_row;
+    const bool shifted = rowIndex < m_row;
+    Q_EMIT aboutToRemoveRow(rowIndex);
+    m_rows.removeAt(rowIndex);
+    touchRows();
+    if (wasCurrent)
+        m_row = m_rows.isEmpty() ? -1 : qMin(rowIndex, int(m_rows.size()) - 1);
+    else if (shifted)
+        --m_row;
     m_eof = m_rows.isEmpty();
-    Q_EMIT rowRemoved(r);
-    Q_EMIT currentRowChanged(m_row);
-    Q_EMIT afterDelete();
-    if (m_row >= 0)
-        Q_EMIT afterScroll();
-    for (DataSet *d : std::as_const(m_details))
-        d->masterMoved();
+    Q_EMIT rowRemoved(rowIndex);
+    if (wasCurrent || shifted)
+        Q_EMIT currentRowChanged(m_row);
+    if (deleted)
+        Q_EMIT afterDelete();
+    if (wasCurrent) {
+        if (m_row >= 0)
+            Q_EMIT afterScroll();
+        rereadDetails();
+    }
 }
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "data/Money.h"
 
+#include "data/DataError.h"
+
 #include <cmath>
 #include <limits>
 
@@ -12,7 +14,14 @@ qint64 divRoundHalfEven(__int128 value, __int128 divisor)
     __int128 twice = (r < 0 ? -r : r) * 2;
     if (twice > divisor || (twice == divisor && (q % 2 != 0)))
         q += (value < 0) ? -1 : 1;
+    if (q > __int128(std::numeric_limits<qint64>::max()) || q < __int128(std::numeric_limits<qint64>::min()))
+        Money::throwTooLarge();
     return static_cast<qint64>(q);
+}
+
+void Money::throwTooLarge()
+{
+    throw DataError(QStringLiteral("Сумма слишком велика."));
 }
 
 namespace {
@@ -46,12 +55,18 @@ QString fifteenDigitText(double value)
 
 Money Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
+    if (std::isnan(value))
         return Money();
+    if (std::isinf(value))
+        throwTooLarge();
     // The decimal text of the double at 15 significant digits is the value the
     // user meant; parse it exactly (also for tiny values Qt writes with an
     // exponent, so that 0.00005 rounds half to even like any other half).
-    return parse(fifteenDigitText(value)).value_or(Money());
+    // The text is well formed, so only an amount out of range fails.
+    const std::optional<Money> m = parse(fifteenDigitText(value));
+    if (!m)
+        throwTooLarge();
+    return *m;
 }
 
 std::optional<Money> Money::parse(QStringView text, QChar decimalSeparator)
@@ -126,7 +141,8 @@ Money Money::rounded(int decimals) const
     qint64 div = 1;
     for (int k = decimals; k < 4; ++k)
         div *= 10;
-    return fromRaw(divRoundHalfEven(m_raw, div) * div);
+    // Rounding up near the top of the range can leave it.
+    return fromRaw(checkedMul(divRoundHalfEven(m_raw, div), div));
 }
 
 QString Money::toPlainString(QChar decimalSeparator) const

@@ -21,9 +21,12 @@ public:
     constexpr Money() = default;
 
     static constexpr Money fromRaw(qint64 tenThousandths) { Money m; m.m_raw = tenThousandths; return m; }
-    static constexpr Money fromUnits(qint64 whole) { return fromRaw(whole * Scale); }
+    // Throws DataError "Сумма слишком велика." beyond the 19-digit range, as
+    // every operation below does: an amount never wraps around.
+    static constexpr Money fromUnits(qint64 whole) { return fromRaw(checkedMul(whole, Scale)); }
     // Rounds to four decimals, half to even on the decimal value the double shows
     // with 15 significant digits (so 0.1 gives exactly 0.1).
+    // Infinite or out-of-range values throw DataError; NaN gives 0.
     static Money fromDouble(double value);
     // Parses "-12.3456", "12,5", "0.5", ".5"; `decimalSeparator` is accepted
     // besides '.'. More than four decimals are rounded half to even.
@@ -34,13 +37,13 @@ public:
     double toDouble() const { return double(m_raw) / double(Scale); }
     constexpr bool isZero() const { return m_raw == 0; }
 
-    constexpr Money operator-() const { return fromRaw(-m_raw); }
-    constexpr Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
-    constexpr Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    constexpr Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    constexpr Money operator-() const { return fromRaw(checkedSub(0, m_raw)); }
+    constexpr Money operator+(Money o) const { return fromRaw(checkedAdd(m_raw, o.m_raw)); }
+    constexpr Money operator-(Money o) const { return fromRaw(checkedSub(m_raw, o.m_raw)); }
+    constexpr Money &operator+=(Money o) { return *this = *this + o; }
+    constexpr Money &operator-=(Money o) { return *this = *this - o; }
     // Amount times a whole count: exact.
-    constexpr Money operator*(qint64 count) const { return fromRaw(m_raw * count); }
+    constexpr Money operator*(qint64 count) const { return fromRaw(checkedMul(m_raw, count)); }
     // Product of two amounts (an amount times a rate): formed on the scaled
     // values and rounded to four decimals, half to even.
     Money operator*(Money other) const;
@@ -55,11 +58,37 @@ public:
 
     constexpr auto operator<=>(const Money &) const = default;
 
+    // Throws the DataError of an amount beyond the 19-digit range.
+    [[noreturn]] static void throwTooLarge();
+
 private:
+    static constexpr qint64 checkedAdd(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            throwTooLarge();
+        return r;
+    }
+    static constexpr qint64 checkedSub(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            throwTooLarge();
+        return r;
+    }
+    static constexpr qint64 checkedMul(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            throwTooLarge();
+        return r;
+    }
+
     qint64 m_raw = 0;
 };
 
-// Divides by 10^digits, rounding half to even. Helper shared by the rounding code.
+// Divides by `divisor`, rounding half to even. Helper shared by the rounding
+// code. A quotient beyond 64 bits throws DataError "Сумма слишком велика.".
 qint64 divRoundHalfEven(__int128 value, __int128 divisor);
 
 } // namespace tarvo

@@ -59,8 +59,14 @@ QVariant fromStore(const QVariant &raw, FieldType type)
     case FieldType::Currency:
         // The store keeps ten-thousandths as integers; a REAL here is an
         // expression of them and is rounded to the nearest count.
-        if (raw.typeId() == QMetaType::Double)
-            return QVariant::fromValue(Money::fromRaw(std::llround(raw.toDouble())));
+        if (raw.typeId() == QMetaType::Double) {
+            // SQLite turns an integer sum or product that leaves 64 bits
+            // into a REAL: an amount beyond the range, never to be wrapped.
+            const double d = raw.toDouble();
+            if (!(std::fabs(d) < 9223372036854775808.0))
+                Money::throwTooLarge();
+            return QVariant::fromValue(Money::fromRaw(std::llround(d)));
+        }
         if (raw.typeId() == QMetaType::QString) {
             bool ok = false;
             const qint64 v = raw.toString().toLongLong(&ok);

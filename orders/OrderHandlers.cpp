@@ -146,20 +146,23 @@ void TfmOrders::refreshCurrentOrder()
     const OrderTotals::Totals t = m_totals->reread(idOrder);
     aqOrders->setValue(QStringLiteral("QTY"), t.quantity);
     aqOrders->setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
-    // The lines are read again once the post or delete (and a move it is
-    // part of) is over.
-    QTimer::singleShot(0, this, [this, idOrder] { ui::guard([this, idOrder] { rereadLinesOf(idOrder); }); });
+    // The order's row and its lines are read again once the post or delete
+    // (and a move it is part of) is over.
+    QTimer::singleShot(0, this, [this, idOrder] { ui::guard([this, idOrder] { rereadOrder(idOrder); }); });
 }
 
-void TfmOrders::rereadLinesOf(int idOrder)
+void TfmOrders::rereadOrder(int idOrder)
 {
     // Not when another order became current meanwhile (its lines were just
-    // read) or a line is being entered again (a new line after the posted one).
+    // read) or a line is being entered again (a new line after the posted
+    // one), which a new reading of the lines would drop.
     if (!isVisible() || !hasCurrentOrder() || aqOrders->asInteger(IdOrder) != idOrder
         || !aqOrderLine->isActive() || aqOrderLine->isEditing())
         return;
-    aqOrderLine->close();
-    aqOrderLine->open();
+    // The order's own row by its key, its totals those just read, then its
+    // lines with the cursor on the first.
+    aqOrders->refreshCurrentRecord();
+    CheckLock();
 }
 
 void TfmOrders::aqOrderLineEditError(DataSet &, const DataError &)

@@ -86,7 +86,7 @@ private:
 
     // The current order's row and lines after a line was posted or deleted.
     void refreshCurrentOrder();
-    void rereadLinesOf(int idOrder);
+    void rereadOrder(int idOrder);
     bool hasCurrentOrder() const;
     bool currentOrderLocked() const;
     void reopenOrders();

@@ -23,14 +23,16 @@ TfmOle::TfmOle(QWidget *parent)
     : ui::Form(QStringLiteral("fmOle"), QStringLiteral("Планирование налогового  бремени"), 875, 584, parent)
     , m_document(new planning::WorkbookDocument(planning::makePlanningWorkbook(), this))
 {
-    OleContainer1 = new planning::WorkbookView(m_document, this);
-    OleContainer1->setObjectName(QStringLiteral("OleContainer1"));
-
+    // The button first: it is first in the tab order, ahead of the workbook
+    // and every control inside it.
     BitBtn1 = new QPushButton(ui::glyphs::ok(), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setFixedSize(ButtonWidth, ButtonHeight);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    OleContainer1 = new planning::WorkbookView(m_document, this);
+    OleContainer1->setObjectName(QStringLiteral("OleContainer1"));
 
     connect(OleContainer1, &planning::WorkbookView::exportRequested, this, [this] {
         ui::guard([this] { exportWorkbook(); });
@@ -43,11 +45,13 @@ TfmOle::TfmOle(QWidget *parent)
 void TfmOle::resizeEvent(QResizeEvent *event)
 {
     ui::Form::resizeEvent(event);
-    // The container across the top at its full width, the button centred in
-    // the strip below it.
-    OleContainer1->setGeometry(0, 0, width(), ContainerHeight);
-    const int strip = std::max(ButtonHeight, height() - ContainerHeight);
-    BitBtn1->move((width() - ButtonWidth) / 2, ContainerHeight + (strip - ButtonHeight) / 2);
+    ui::guard([this] {
+        // The container across the top at its full width, the button centred
+        // in the strip below it.
+        OleContainer1->setGeometry(0, 0, width(), ContainerHeight);
+        const int strip = std::max(ButtonHeight, height() - ContainerHeight);
+        BitBtn1->move((width() - ButtonWidth) / 2, ContainerHeight + (strip - ButtonHeight) / 2);
+    });
 }
 
 void TfmOle::exportWorkbook()

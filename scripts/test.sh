@@ -10,7 +10,10 @@ cmake -S "$ROOT" -B "$ROOT/build-test" -G Ninja $LAUNCHER -DCMAKE_BUILD_TYPE=Deb
       -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON
 cmake --build "$ROOT/build-test"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# LeakSanitizer is on; the file lists the only leaks let pass, all inside Qt
+# or system libraries, each with its reason.
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$ROOT/build-test"
 ctest --output-on-failure --timeout 120 -j2

@@ -9,6 +9,34 @@
 
 namespace tarvo::store {
 
+namespace {
+
+// The rules of rules.sql as counts of the rows that break them: rows a store
+// may hold from before a rule existed (an upgraded store keeps its rows) or
+// from a client that bypassed the rules.
+#define TARVO_DATE_OK(c) "coalesce(typeof(" c ") = 'text' AND " c " = date(" c ", '+0 days') " \
+                         "AND " c " BETWEEN '1900-01-01' AND '9999-12-31', 0)"
+const struct
+{
+    const char *sql;
+    const char *what;
+} Rules[] = {
+    {"SELECT count(*) FROM GOOD WHERE typeof(PRICE) <> 'integer' OR PRICE < 0 OR PRICE > 9000000000",
+     "товары с ценой не от 0 до 900 000 руб. в десятитысячных долях"},
+    {"SELECT count(*) FROM ORDER_LINE WHERE typeof(QUANTITY) <> 'integer' OR QUANTITY < 0 OR QUANTITY > 100000",
+     "строки заказов с количеством не от 0 до 100 000"},
+    {"SELECT count(*) FROM \"ORDER\" WHERE NOT " TARVO_DATE_OK("DATE"),
+     "заказы с датой не в виде ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"},
+    {"SELECT count(*) FROM DISTRIBUTOR WHERE BIRTHDAY IS NOT NULL AND NOT " TARVO_DATE_OK("BIRTHDAY"),
+     "дистрибьюторы с датой рождения не в виде ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"},
+    {"SELECT count(*) FROM AVANS WHERE NOT " TARVO_DATE_OK("Data")
+     " OR typeof(SUMMA) <> 'integer' OR SUMMA < 0",
+     "авансы с датой не в виде ГГГГ-ММ-ДД или с суммой не от 0 в десятитысячных долях"},
+};
+#undef TARVO_DATE_OK
+
+} // namespace
+
 QString check(const QString &path, QStringList *notes)
 {
     QStringList ignored;
@@ -82,6 +110,20 @@ QString check(const QString &path, QStringList *notes)
             if (lines != QStringList{QStringLiteral("ok")})
                 problems << QStringLiteral("Нарушена целостность файла: %1")
                                 .arg(lines.join(QStringLiteral("; ")));
+        }
+
+        if (appId == applicationId() && version >= 1) {
+            for (const auto &rule : Rules) {
+                if (!q.exec(QString::fromUtf8(rule.sql)) || !q.next()) {
+                    problems << errorText(q.lastError());
+                    continue;
+                }
+                if (const qint64 n = q.value(0).toLongLong(); n > 0)
+                    problems << QStringLiteral("Нарушают правила хранилища (строк: %1): %2")
+                                    .arg(n).arg(QString::fromUtf8(rule.what));
+            }
+            if (q.exec(QStringLiteral("SELECT count(*) FROM SETUP")) && q.next() && q.value(0).toInt() != 1)
+                problems << QStringLiteral("В таблице SETUP должна быть одна строка, а их %1").arg(q.value(0).toInt());
         }
 
         if (!q.exec(QStringLiteral("PRAGMA foreign_key_check"))) {

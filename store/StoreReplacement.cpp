@@ -54,14 +54,10 @@ QString StoreReplacement::prepare(const QString &path, QStringList *notes)
         return {};
     }
 
-    switch (m_lock.tryLock(path, FileLock::Exclusive)) {
-    case FileLock::Locked:
-        break;
-    case FileLock::Busy:
+    // Where the file system has no such locks, SQLite's own lock below is
+    // the only test of use.
+    if (m_lock.tryLock(path, FileLock::Exclusive) == FileLock::Busy)
         return busyText(path);
-    case FileLock::Failed:
-        return QStringLiteral("Не удалось открыть «%1»: %2").arg(path, m_lock.errorString());
-    }
 
     const QString journal = path + QStringLiteral("-journal");
     const bool unfinished = nonEmptyFile(journal);

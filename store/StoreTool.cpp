@@ -3,6 +3,8 @@
 //   tarvo-store create [--force] FILE   a new empty store
 //   tarvo-store demo   [--force] FILE   a new store with sample data
 //   tarvo-store check  FILE             integrity, references, id and version
+//   tarvo-store generate [--force] --orders N --lines M FILE
+//                                       a store of N orders and M lines
 //
 // --force replaces an existing store only while no other process uses it;
 // the old file is kept as FILE.bak (FILE.bak.2, ... when taken). check and
@@ -10,6 +12,7 @@
 // step is printed.
 
 #include "store/Store.h"
+#include "store/StoreGenerate.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,6 +26,8 @@ const char Usage[] =
     "  tarvo-store create [--force] FILE   новое пустое хранилище / a new empty store\n"
     "  tarvo-store demo   [--force] FILE   хранилище с примером данных / a store with sample data\n"
     "  tarvo-store check  FILE             проверка хранилища / check a store\n"
+    "  tarvo-store generate [--force] --orders N --lines M FILE\n"
+    "                                      хранилище из N заказов и M строк / a store of N orders, M lines\n"
     "Существующий файл заменяется только с --force и сохраняется как FILE.bak /\n"
     "An existing file is replaced only with --force and kept as FILE.bak.\n";
 
@@ -41,6 +46,8 @@ int main(int argc, char *argv[])
         out << Usage;
         return Ok;
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("generate"))
+        return tarvo::store::generateCommand(args.mid(1), out, err);
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
         err << Usage;

@@ -1,9 +1,30 @@
 #include "tax/AddAvansUnit.h"
 
+#include "tax/TaxSql.h"
+
 namespace tarvo {
 
+namespace {
+
+AvansConfirm::Design design()
+{
+    AvansConfirm::Design d;
+    d.objectName = QStringLiteral("fmAddAvans");
+    d.width = 300;
+    d.question = QStringLiteral("Добавить авансовый платёж?");
+    d.colour = QColor(0x00, 0x80, 0x00);
+    d.select = QString::fromLatin1(sql::DueAvansSelect);
+    d.fields = {FieldDef::data(QStringLiteral("NewDate"), FieldType::DateTime, QStringLiteral("mmmm - yyyy года")),
+                FieldDef::data(QStringLiteral("SUMM"), FieldType::Currency)};
+    d.periodField = QStringLiteral("NewDate");
+    d.amountField = QStringLiteral("SUMM");
+    return d;
+}
+
+} // namespace
+
 TfmAddAvans::TfmAddAvans(QWidget *parent)
-    : ui::Form(QStringLiteral("fmAddAvans"), QStringLiteral("Авансовый платеж налога с продаж"), 300, 217, parent)
+    : AvansConfirm(design(), parent)
 {
 }
 

@@ -1,10 +1,175 @@
 #include "tax/AvansUnit.h"
 
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/StoredProc.h"
+#include "tax/AddAvansUnit.h"
+#include "tax/DelAvansUnit.h"
+#include "tax/PPRepUnit.h"
+#include "tax/TaxSql.h"
+#include "ui/DataGrid.h"
+#include "ui/FlatButton.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
 namespace tarvo {
+
+namespace {
+
+constexpr int PanelHeight = 41;
+constexpr int ButtonHeight = 33;
+
+ui::FlatButton *panelButton(const char *name, const QString &caption, QWidget *parent,
+                            ui::FlatButton::Glyph glyph = ui::FlatButton::Glyph::None)
+{
+    auto *button = new ui::FlatButton(caption, glyph, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedHeight(ButtonHeight);
+    button->setMinimumWidth(109);
+    return button;
+}
+
+} // namespace
 
 TfmAvans::TfmAvans(QWidget *parent)
     : ui::Form(QStringLiteral("fmAvans"), QStringLiteral("Авансы"), 624, 540, parent)
+    , m_aqAvans(new DataSet(QStringLiteral("aqAvans"), this))
+    , aspAddAvans(new StoredProc(QStringLiteral("aspAddAvans"), QString::fromLatin1(sql::AddAvansProc), {}, this))
+    , aspDelAvans(new StoredProc(QStringLiteral("aspDelAvans"), QString::fromLatin1(sql::DeleteAvansProc), {}, this))
 {
+    m_aqAvans->setSql({QString::fromLatin1(sql::AvansListSelect)});
+    FieldDef id = FieldDef::data(QStringLiteral("ID_AVANS"), FieldType::Integer);
+    id.readOnly = true;
+    m_aqAvans->setFieldDefs({
+        id,
+        FieldDef::data(QStringLiteral("Data"), FieldType::DateTime),
+        FieldDef::data(QStringLiteral("SUMMA"), FieldType::Currency),
+        FieldDef::data(QStringLiteral("Month"), FieldType::DateTime, QStringLiteral("mmmm")),
+        FieldDef::data(QStringLiteral("Year"), FieldType::DateTime, QStringLiteral("yyyy")),
+    });
+    m_aqAvans->setKeyField(QStringLiteral("ID_AVANS"));
+
+    dsAvans = new DataSetModel(m_aqAvans, this);
+    dsAvans->setObjectName(QStringLiteral("dsAvans"));
+    dsAvans->setFields({QStringLiteral("Month"), QStringLiteral("Year"), QStringLiteral("SUMMA")});
+
+    ehgAvans = new ui::DataGrid(this);
+    ehgAvans->setObjectName(QStringLiteral("ehgAvans"));
+    ehgAvans->setModel(dsAvans);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    ehgAvans->setColumns({
+        ui::GridColumn::make(0, QStringLiteral("Месяц"), 200, centred),
+        ui::GridColumn::make(1, QStringLiteral("Год"), 120, centred),
+        ui::GridColumn::make(2, QStringLiteral("Сумма"), 200, Qt::AlignRight | Qt::AlignVCenter),
+    });
+    ehgAvans->setRowIndicatorShown(true);
+    ehgAvans->setEditable(false);
+    ehgAvans->setAutoSortMarking(false);
+
+    Panel3 = new QFrame(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel3->setLineWidth(1);
+    Panel3->setFixedHeight(PanelHeight);
+    sbAdd = panelButton("sbAdd", QStringLiteral("&Начислить Аванс"), Panel3);
+    sbDelete = panelButton("sbDelete", QStringLiteral("&Откатить последний аванс"), Panel3);
+    sbPrint = panelButton("sbPrint", QStringLiteral("&Распечатать платёжное поручение"), Panel3,
+                          ui::FlatButton::Glyph::Print);
+    SpeedButton4 = panelButton("SpeedButton4", QStringLiteral("&Выход"), Panel3);
+
+    auto *buttons = new QHBoxLayout(Panel3);
+    buttons->setContentsMargins(3, 3, 3, 3);
+    buttons->setSpacing(1);
+    buttons->addWidget(sbAdd);
+    buttons->addWidget(sbDelete);
+    buttons->addWidget(sbPrint);
+    buttons->addStretch(1);
+    buttons->addWidget(SpeedButton4);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(ehgAvans, 1);
+    main->addWidget(Panel3);
+
+    connect(sbAdd, &QToolButton::clicked, this, [this] { ui::guard([this] { sbAddClick(); }); });
+    connect(sbDelete, &QToolButton::clicked, this, [this] { ui::guard([this] { sbDeleteClick(); }); });
+    connect(sbPrint, &QToolButton::clicked, this, [this] { ui::guard([this] { sbPrintClick(); }); });
+    connect(SpeedButton4, &QToolButton::clicked, this, &TfmAvans::SpeedButton4Click);
+}
+
+void TfmAvans::FormShow()
+{
+    // The rule first: a list that fails to open leaves nothing to roll back.
+    CheckDelete();
+    reopenOnLast();
+    CheckDelete();
+}
+
+void TfmAvans::FormClose()
+{
+    m_aqAvans->close();
+}
+
+void TfmAvans::reopenOnLast()
+{
+    m_aqAvans->close();
+    m_aqAvans->open();
+    m_aqAvans->last();
+}
+
+void TfmAvans::CheckDelete()
+{
+    sbDelete->setEnabled(m_aqAvans->isActive() && m_aqAvans->rowCount() > 0);
+}
+
+void TfmAvans::sbAddClick()
+{
+    TfmAddAvans *dialog = TfmAddAvans::instance();
+    DataSet *due = dialog->aqAvans();
+    const auto closeDue = qScopeGuard([due] { due->close(); });
+    due->open();
+    if (due->isEmpty()) {
+        ui::showMessage(this, QStringLiteral("Нет ни одного заказа по которому нужно уплачивать НсП !"));
+        return;
+    }
+    if (dialog->showModal() != QDialog::Accepted)
+        return;
+    aspAddAvans->execute();
+    // From here the list holds the new advance: the roll-back rule follows
+    // it even when the payment order fails.
+    const auto rule = qScopeGuard([this] { CheckDelete(); });
+    reopenOnLast();
+    sbPrintClick();
+}
+
+void TfmAvans::sbDeleteClick()
+{
+    TfmDelAvans *dialog = TfmDelAvans::instance();
+    DataSet *latest = dialog->aqAvans();
+    const auto closeLatest = qScopeGuard([latest] { latest->close(); });
+    latest->open();
+    if (dialog->showModal() != QDialog::Accepted)
+        return;
+    aspDelAvans->execute();
+    const auto rule = qScopeGuard([this] { CheckDelete(); });
+    reopenOnLast();
+}
+
+void TfmAvans::sbPrintClick()
+{
+    if (TrepPP *holder = TrepPP::instance())
+        holder->print(m_aqAvans);
+}
+
+void TfmAvans::SpeedButton4Click()
+{
+    close();
 }
 
 } // namespace tarvo

@@ -3,14 +3,66 @@
 #include "ui/Form.h"
 #include "ui/Singleton.h"
 
+class QFrame;
+
 namespace tarvo {
 
-// The window "Авансы".
+class DataSet;
+class DataSetModel;
+class StoredProc;
+
+namespace ui {
+class DataGrid;
+class FlatButton;
+} // namespace ui
+
+// The window "Авансы": the monthly advance payments of the sales tax. It
+// computes nothing itself: the store says which month is due next and for
+// how much (V_Get_new), which advance is the latest (V_Get_Old), and makes
+// the changes (Add_Avans, DElete_Avans). Every showing reads the list afresh
+// and stands on its last row, the latest advance.
+//
+// "&Начислить Аванс" shows the due advance in TfmAddAvans and, confirmed,
+// accrues it and at once previews its payment order; with nothing due it
+// says so. "&Откатить последний аванс", enabled exactly while the list has
+// rows, shows the latest advance in TfmDelAvans and, confirmed, removes it.
+// "&Распечатать платёжное поручение" previews the payment order of the
+// current row. An error of the store ends the command at its step in the
+// error box; a refused accrual or roll-back leaves the list as it was.
 class TfmAvans : public ui::Form, public ui::Singleton<TfmAvans>
 {
     Q_OBJECT
 public:
     explicit TfmAvans(QWidget *parent = nullptr);
+
+    DataSet *aqAvans() const { return m_aqAvans; }
+
+protected:
+    void formShow() override { FormShow(); }
+    void formClose() override { FormClose(); }
+
+private:
+    void FormShow();
+    void FormClose();
+    void sbAddClick();
+    void sbDeleteClick();
+    void sbPrintClick();
+    void SpeedButton4Click();
+    // "&Откатить последний аванс" enabled exactly when the list has a row.
+    void CheckDelete();
+    // Reads the list again and stands on its last row.
+    void reopenOnLast();
+
+    DataSet *m_aqAvans;
+    DataSetModel *dsAvans;
+    StoredProc *aspAddAvans;
+    StoredProc *aspDelAvans;
+    ui::DataGrid *ehgAvans;
+    QFrame *Panel3;
+    ui::FlatButton *sbAdd;
+    ui::FlatButton *sbDelete;
+    ui::FlatButton *sbPrint;
+    ui::FlatButton *SpeedButton4;
 };
 
 } // namespace tarvo

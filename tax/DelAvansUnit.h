@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ui/Form.h"
+#include "tax/AvansConfirm.h"
 #include "ui/Singleton.h"
 
 namespace tarvo {
 
-// The window "Авансовый платеж налога с продаж".
-class TfmDelAvans : public ui::Form, public ui::Singleton<TfmDelAvans>
+// The window "Авансовый платеж налога с продаж" that asks "Удалить
+// авансовый платёж?" for the latest advance: its date and amount from
+// V_Get_Old.
+class TfmDelAvans : public AvansConfirm, public ui::Singleton<TfmDelAvans>
 {
     Q_OBJECT
 public:

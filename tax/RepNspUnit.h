@@ -6,13 +6,31 @@
 
 namespace tarvo {
 
-// A report holder: a window that is never shown; it owns a report layout and
-// the data sets that feed it.
+class DataSet;
+class NspReport;
+
+// The report holder of the tax return: a window that is never shown; it
+// owns the return `qrNsp`, its queries `aqSetup`, `aqAvans` and `aqNsp`,
+// and the balance items `Doplata` and `Zachet` with their switches.
 class TRepNsp : public QWidget, public ui::Singleton<TRepNsp>
 {
     Q_OBJECT
 public:
     explicit TRepNsp(QWidget *parent = nullptr);
+
+    NspReport *qrNsp() const { return m_report; }
+
+    // Shows the return of the period in the current row of `periods` in the
+    // modal preview and returns when the user closes it: opens aqSetup,
+    // aqAvans and aqNsp (the last two with the period's Start and Finish),
+    // decides which balance amount prints, previews, and closes the three
+    // queries, also when something failed. An error of the store is thrown
+    // for the caller's error box; no preview opens then. The period list
+    // stays open and positioned.
+    void print(DataSet *periods);
+
+private:
+    NspReport *m_report;
 };
 
 } // namespace tarvo

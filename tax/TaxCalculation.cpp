@@ -1,11 +1,27 @@
 #include "tax/TaxCalculation.h"
 
+#include "data/DataSet.h"
+#include "tax/PeriodsUnit.h"
+#include "tax/RepNspUnit.h"
+
+#include <QDialog>
+#include <QScopeGuard>
+
 namespace tarvo {
 
 void runTaxCalculation()
 {
-    // The period dialog and the tax return are not part of the program yet;
-    // until they are, the command does nothing.
+    TfmPeriods *dialog = TfmPeriods::instance();
+    TRepNsp *holder = TRepNsp::instance();
+    if (!dialog || !holder)
+        return;
+    DataSet *periods = dialog->aqPeriods();
+    // The period list is closed last, whatever happened.
+    const auto closePeriods = qScopeGuard([periods] { periods->close(); });
+    periods->open();
+    if (dialog->showModal() != QDialog::Accepted)
+        return;
+    holder->print(periods);
 }
 
 } // namespace tarvo

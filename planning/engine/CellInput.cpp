@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo::planning {
@@ -56,6 +57,7 @@ CellInput CellInput::read(const QString &typed, const QLocale &locale)
     if (const auto number = readNumber(typed, locale)) {
         input.kind = Cell::Kind::Number;
         input.number = *number;
+        input.percent = typed.trimmed().endsWith(u'%');
         return input;
     }
     input.kind = Cell::Kind::Text;
@@ -95,6 +97,14 @@ std::optional<FormulaError> enterInput(Workbook &book, const CellRef &ref, const
         book.clear(ref);
         break;
     case Cell::Kind::Number:
+        if (input.percent && NumberFormat(book.style(ref).format).isGeneral()) {
+            CellStyle style = book.style(ref);
+            const double percent = input.number * 100.0;
+            // 0.07 * 100 is not exactly 7 in binary: whole to 12 digits counts.
+            const bool whole = std::fabs(percent - std::round(percent)) < 1e-12 * std::max(1.0, std::fabs(percent));
+            style.format = whole ? QStringLiteral("0%") : QStringLiteral("0.00%");
+            book.setStyle(ref, style);
+        }
         book.setNumber(ref, input.number);
         break;
     case Cell::Kind::Text:

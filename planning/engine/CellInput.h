@@ -21,6 +21,7 @@ struct CellInput
 {
     Cell::Kind kind = Cell::Kind::Empty;
     double number = 0.0;
+    bool percent = false; // a number typed with "%"
     QString text; // the text, or the formula with its "="
 
     static CellInput read(const QString &typed, const QLocale &locale);
@@ -34,8 +35,10 @@ struct CellInput
     static QString editText(const Cell *cell, const CellStyle &style, const QLocale &locale);
 };
 
-// Puts what the user typed into the workbook. A formula that cannot be read
-// is refused with its fault, the cell unchanged.
+// Puts what the user typed into the workbook. A number typed with "%" into a
+// cell of the general format gives the cell a percent format ("0%", or
+// "0.00%" for a fraction of a per cent). A formula that cannot be read is
+// refused with its fault, the cell unchanged.
 std::optional<FormulaError> enterInput(Workbook &book, const CellRef &ref, const QString &typed,
                                        const QLocale &locale);
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
@@ -102,18 +103,18 @@ void SheetView::placeTextBoxes()
 void SheetView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    placeTextBoxes();
+    ui::guard([this] { placeTextBoxes(); });
 }
 
 void SheetView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    placeTextBoxes();
+    ui::guard([this] { placeTextBoxes(); });
 }
 
 void SheetView::editCurrent()
 {
-    if (currentIndex().isValid() && state() != QAbstractItemView::EditingState)
+    if (currentIndex().isValid() && !isEditing())
         edit(currentIndex());
 }
 
@@ -152,7 +153,7 @@ void SheetView::clearSelection()
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
     ui::guard([&] {
-        if (state() != QAbstractItemView::EditingState) {
+        if (!isEditing()) {
             if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
                 editCurrent();
                 event->accept();
@@ -206,13 +207,30 @@ void SheetView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint 
 {
     const QModelIndex at = currentIndex();
     QTableView::closeEditor(editor, hint);
-    if (m_refused) {
-        m_refused = false;
-        return;
+    ui::guard([&] {
+        if (m_refused) {
+            m_refused = false;
+            return;
+        }
+        // Enter moves on to the cell below, as in any spreadsheet.
+        if (hint == QAbstractItemDelegate::SubmitModelCache && at.isValid() && at.row() + 1 < m_model->rowCount())
+            setCurrentIndex(m_model->index(at.row() + 1, at.column()));
+    });
+}
+
+bool SheetView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // Typing replaces the cell's contents; any other way into the cell puts
+    // the cursor after them, ready to correct.
+    if (trigger != QAbstractItemView::AnyKeyPressed) {
+        if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index))) {
+            line->deselect();
+            line->end(false);
+        }
     }
-    // Enter moves on to the cell below, as in any spreadsheet.
-    if (hint == QAbstractItemDelegate::SubmitModelCache && at.isValid() && at.row() + 1 < m_model->rowCount())
-        setCurrentIndex(m_model->index(at.row() + 1, at.column()));
+    return true;
 }
 
 void SheetView::inputRefused(const QModelIndex &index, const QString &typed, const QString &message)
@@ -220,12 +238,14 @@ void SheetView::inputRefused(const QModelIndex &index, const QString &typed, con
     m_refused = true;
     // After the editor has closed: show the fault, then hand the text back.
     QTimer::singleShot(0, this, [this, index = QPersistentModelIndex(index), typed, message] {
-        ui::showErrorBox(QStringLiteral("Ошибка в формуле. %1").arg(message));
-        if (!index.isValid())
-            return;
-        setCurrentIndex(index);
-        m_delegate->setPendingText(typed);
-        edit(index);
+        ui::guard([&] {
+            ui::showErrorBox(QStringLiteral("Ошибка в формуле. %1").arg(message));
+            if (!index.isValid())
+                return;
+            setCurrentIndex(index);
+            m_delegate->setPendingText(typed);
+            edit(index);
+        });
     });
 }
 

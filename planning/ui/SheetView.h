@@ -28,10 +28,14 @@ public:
     SheetDelegate *sheetDelegate() const { return m_delegate; }
     QList<QLabel *> textBoxes() const { return m_boxes; }
 
+    // A cell is open for editing.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
     // Pixels of a column that is `characters` wide in the cell font.
     static int columnPixels(double characters);
 
     // The commands of the context menu.
+    using QTableView::edit;
     void editCurrent();
     void copySelection();
     void clearSelection();
@@ -45,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     void applyLayout();

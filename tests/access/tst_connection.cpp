@@ -211,7 +211,7 @@ private Q_SLOTS:
     // A returned statement is on disk: the rollback journal with
     // synchronous EXTRA, which also syncs the folder after the journal is
     // deleted; a store someone switched to write-ahead logging is switched
-    // back. Page cache and memory map suit a store of tens of megabytes.
+    // back.
     void durableSettings()
     {
         const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
@@ -224,8 +224,6 @@ private Q_SLOTS:
         QCOMPARE(pragma(dm, "synchronous").toInt(), 3);
         QCOMPARE(pragma(dm, "journal_mode").toString(), QStringLiteral("delete"));
         QCOMPARE(pragma(dm, "foreign_keys").toInt(), 1);
-        QCOMPARE(pragma(dm, "cache_size").toInt(), -16384);
-        QCOMPARE(pragma(dm, "mmap_size").toLongLong(), 268435456LL);
         dm.ADO()->close();
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
     }

@@ -4,6 +4,7 @@
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "store/Store.h"
+#include "tax/PeriodsUnit.h"
 #include "tests/common/Modal.h"
 #include "ui/Form.h"
 #include "ui/Guard.h"
@@ -163,7 +164,6 @@ private Q_SLOTS:
         QTest::newRow("N13") << "N13";
         QTest::newRow("N14") << "N14";
         QTest::newRow("N12") << "N12";
-        QTest::newRow("N9 without a period dialog") << "N9";
     }
     void idleItemsDoNothing()
     {
@@ -182,6 +182,26 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(!modalSeen);
         QVERIFY(main->isVisible());
+    }
+
+    // "&Расчет" leaves the main window visible. Without a store its period
+    // list cannot open: the error box, and the command ends there.
+    void taxCalculationKeepsTheMainWindow()
+    {
+        TfmMainMenu *main = m_shell->mainWindow();
+        QString seen;
+        bool mainVisible = false;
+        test::whenModal([&](QWidget *w) {
+            seen = w->objectName();
+            mainVisible = main->isVisible();
+            w->close();
+        });
+        main->findChild<QAction *>(QStringLiteral("N9"))->trigger();
+        QCOMPARE(seen, QStringLiteral("showError"));
+        QVERIFY(mainVisible);
+        QVERIFY(main->isVisible());
+        QVERIFY(!TfmPeriods::instance()->isVisible());
+        QVERIFY(!TfmPeriods::instance()->aqPeriods()->isActive());
     }
 
     void missingStoreShowsTheErrorAndRecovers()

@@ -1,10 +1,15 @@
+#include "data/DataError.h"
 #include "data/Money.h"
+#include "data/StoreValue.h"
 
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
 using tarvo::Money;
+using MoneyOp = std::function<Money()>;
+Q_DECLARE_METATYPE(MoneyOp)
 
 namespace {
 constexpr qint64 MaxRaw = std::numeric_limits<qint64>::max();   // 922337203685477.5807
@@ -28,6 +33,9 @@ private slots:
     void rounded();
     void toPlainString_data();
     void toPlainString();
+    void overflowIsRefused_data();
+    void overflowIsRefused();
+    void storedRealBeyondTheRange();
 };
 
 void TstMoney::parse_data()
@@ -114,7 +122,6 @@ void TstMoney::fromDouble_data()
     QTest::newRow("15 significant digits") << 12345678901.2345 << qint64(123456789012345);
     QTest::newRow("zero") << 0.0 << qint64(0);
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << qint64(0);
 }
 
 void TstMoney::fromDouble()
@@ -262,6 +269,52 @@ void TstMoney::toPlainString()
     QCOMPARE(m.toPlainString(separator), text);
     // What toPlainString writes, parse reads back unchanged.
     QCOMPARE(Money::parse(text, separator).value().raw(), raw);
+}
+
+void TstMoney::overflowIsRefused_data()
+{
+    QTest::addColumn<MoneyOp>("operation");
+    const Money max = Money::fromRaw(MaxRaw);
+    const Money min = Money::fromRaw(MinRaw);
+    const Money tenth = Money::fromRaw(1000);
+    QTest::newRow("sum past the top") << MoneyOp([=] { return max + Money::fromRaw(1); });
+    QTest::newRow("sum past the bottom") << MoneyOp([=] { return min + Money::fromRaw(-1); });
+    QTest::newRow("difference past the bottom") << MoneyOp([=] { return min - Money::fromRaw(1); });
+    QTest::newRow("difference past the top") << MoneyOp([=] { return Money() - min; });
+    QTest::newRow("negated lowest") << MoneyOp([=] { return -min; });
+    QTest::newRow("+= past the top") << MoneyOp([=] { Money m = max; m += tenth; return m; });
+    QTest::newRow("-= past the bottom") << MoneyOp([=] { Money m = min; m -= tenth; return m; });
+    QTest::newRow("times a count") << MoneyOp([=] { return Money::fromUnits(1000000000) * 1000000; });
+    QTest::newRow("whole units") << MoneyOp([] { return Money::fromUnits(std::numeric_limits<qint64>::max() / 1000); });
+    // 922337203685477.5807 x 1.0001: the rounded product needs more than 64 bits.
+    QTest::newRow("product narrowing") << MoneyOp([=] { return max * Money::fromRaw(10001); });
+    QTest::newRow("rounding up at the top") << MoneyOp([=] { return max.roundedToWhole(); });
+    QTest::newRow("double too large") << MoneyOp([] { return Money::fromDouble(1e16); });
+    QTest::newRow("double infinite") << MoneyOp([] { return Money::fromDouble(-std::numeric_limits<double>::infinity()); });
+}
+
+void TstMoney::overflowIsRefused()
+{
+    QFETCH(MoneyOp, operation);
+    QString message;
+    try {
+        const Money wrong = operation();
+        message = QStringLiteral("no error, got %1").arg(wrong.toPlainString());
+    } catch (const tarvo::DataError &e) {
+        message = e.message();
+    }
+    QCOMPARE(message, QStringLiteral("Сумма слишком велика."));
+}
+
+void TstMoney::storedRealBeyondTheRange()
+{
+    // SQLite turns an integer sum that leaves 64 bits into a REAL.
+    using tarvo::FieldType;
+    QCOMPARE(tarvo::storevalue::fromStore(QVariant(1.5e4), FieldType::Currency).value<Money>().raw(), 15000);
+    QVERIFY_THROWS_EXCEPTION(tarvo::DataError,
+                             tarvo::storevalue::fromStore(QVariant(1e19), FieldType::Currency));
+    QVERIFY_THROWS_EXCEPTION(tarvo::DataError,
+                             tarvo::storevalue::fromStore(QVariant(-9.3e18), FieldType::Currency));
 }
 
 QTEST_APPLESS_MAIN(TstMoney)

@@ -31,6 +31,8 @@ private slots:
     void editTextReadsBack_data();
     void editTextReadsBack();
     void enteredFormula();
+    void percentTypedIntoAGeneralCell_data();
+    void percentTypedIntoAGeneralCell();
 };
 
 void TstPlanningFormat::initTestCase()
@@ -184,6 +186,30 @@ void TstPlanningFormat::enteredFormula()
     QCOMPARE(book.cell({s, 0, 1})->text, QStringLiteral("=A1*2"));
     QVERIFY(!enterInput(book, {s, 0, 1}, QString(), ru()));
     QCOMPARE(book.cell({s, 0, 1}), nullptr);
+}
+
+void TstPlanningFormat::percentTypedIntoAGeneralCell_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("whole per cent") << "" << "7%" << "7%";
+    QTest::newRow("fraction of a per cent") << "" << "35,6%" << "35,60%";
+    QTest::newRow("a format of its own is kept") << "0.0" << "7%" << "0,1";
+    QTest::newRow("no percent sign, no percent format") << "" << "0,07" << "0,07";
+}
+
+void TstPlanningFormat::percentTypedIntoAGeneralCell()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Workbook book;
+    const int s = book.addSheet(QStringLiteral("Лист"));
+    book.setStyle({s, 0, 0}, {format, false});
+    QVERIFY(!enterInput(book, {s, 0, 0}, typed, ru()));
+    QCOMPARE(NumberFormat(book.style({s, 0, 0}).format).display(book.value({s, 0, 0}), ru()), shown);
 }
 
 QTEST_APPLESS_MAIN(TstPlanningFormat)

@@ -92,6 +92,7 @@ private slots:
     void written_data();
     void written();
     void deepNestingIsRefusedNotACrash();
+    void timesAndDivideGroupFromTheLeft();
 };
 
 void TstPlanningFormula::tokens_data()
@@ -296,5 +297,18 @@ void TstPlanningFormula::deepNestingIsRefusedNotACrash()
     QCOMPARE(Evaluator::evaluate(*std::get<std::unique_ptr<Expr>>(result), cellValue).number(), 2001.0);
 }
 
+void TstPlanningFormula::timesAndDivideGroupFromTheLeft()
+{
+    // (49*1)/49 is exactly 1; 49*(1/49) is not, in binary. Spreadsheets
+    // compute a*b/c as (a*b)/c, so the figures must too (QCOMPARE on doubles
+    // would not tell them apart).
+    auto result = parse(QStringLiteral("49*1/49"));
+    QVERIFY(std::holds_alternative<std::unique_ptr<Expr>>(result));
+    const double v = Evaluator::evaluate(*std::get<std::unique_ptr<Expr>>(result), cellValue).number();
+    QVERIFY2(v == 1.0, qPrintable(QString::number(v, 'g', 17)));
+    QVERIFY(49.0 * (1.0 / 49.0) != 1.0);
+}
+
 QTEST_APPLESS_MAIN(TstPlanningFormula)
 #include "tst_planning_formula.moc"
+

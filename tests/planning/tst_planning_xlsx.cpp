@@ -1,4 +1,3 @@
-#include "planning/PlanningCommand.h"
 #include "planning/PlanningWorkbook.h"
 #include "planning/XlsxExport.h"
 #include "planning/engine/Workbook.h"
@@ -106,8 +105,6 @@ private slots:
     void fileHoldsFormulasResultsFormatsAndLayout();
     void spreadsheetProgramGetsTheSameFigures();
     void unwritablePlaceIsReported();
-    void batchCommand_data();
-    void batchCommand();
 
 private:
     QTemporaryDir m_dir;
@@ -233,34 +230,6 @@ void TstPlanningXlsx::unwritablePlaceIsReported()
     QVERIFY(failure.startsWith(QStringLiteral("Не удалось сохранить книгу в файл «%1»").arg(path)));
     QVERIFY(failure.contains(QStringLiteral("нет такой папки")));
     QVERIFY(!QFile::exists(path));
-}
-
-void TstPlanningXlsx::batchCommand_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<bool>("written");
-
-    const QString file = m_dir.filePath(QStringLiteral("batch.xlsx"));
-    QTest::newRow("-o FILE") << QStringList{"-o", file} << 0 << true;
-    QTest::newRow("FILE alone") << QStringList{file} << 0 << true;
-    QTest::newRow("no file") << QStringList{"-o"} << 2 << false;
-    QTest::newRow("nothing") << QStringList{} << 2 << false;
-    QTest::newRow("unwritable") << QStringList{"-o", m_dir.filePath(QStringLiteral("нет/batch.xlsx"))} << 1 << false;
-}
-
-void TstPlanningXlsx::batchCommand()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(int, code);
-    QFETCH(bool, written);
-    const QString file = m_dir.filePath(QStringLiteral("batch.xlsx"));
-    QFile::remove(file);
-    QString errors;
-    QTextStream stream(&errors);
-    QCOMPARE(tarvo::planning::runPlanningCommand(arguments, stream), code);
-    QCOMPARE(QFile::exists(file), written);
-    QCOMPARE(errors.isEmpty(), code == 0);
 }
 
 QTEST_GUILESS_MAIN(TstPlanningXlsx)

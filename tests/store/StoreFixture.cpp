@@ -38,6 +38,9 @@ StoreFixture::StoreFixture()
     QSqlQuery q(d);
     if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
         m_error = q.lastError().text();
+    // A test's store needs no durability: its commits skip the disk syncs.
+    else if (!q.exec(QStringLiteral("PRAGMA synchronous=OFF")))
+        m_error = q.lastError().text();
 }
 
 StoreFixture::~StoreFixture()

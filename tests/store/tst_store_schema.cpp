@@ -223,7 +223,11 @@ private slots:
                               "INSERT INTO AVANS (Data, SUMMA) VALUES ('2025-01-01', 1)"}),
                  QString());
         QStringList notes;
-        QCOMPARE(tarvo::store::check(path, &notes), QString());
+        QCOMPARE(tarvo::store::check(path, &notes),
+                 QStringLiteral("Нарушают правила хранилища (строк: 1): заказы с датой не в виде ГГГГ-ММ-ДД от "
+                                "01.01.1900 до 31.12.9999\n"
+                                "Нарушают правила хранилища (строк: 1): дистрибьюторы с датой рождения не в виде "
+                                "ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"));
         QCOMPARE(notes, QStringList{"Версия схемы 1: программа обновит хранилище до версии 2 при открытии"});
 
         const QString saved = QDir::currentPath();
@@ -281,6 +285,11 @@ private slots:
             << QStringLiteral("Файл не является хранилищем программы: application_id 0, ожидается %1\n"
                               "Версия схемы 0, ожидается 2").arg(tarvo::store::applicationId());
         QTest::newRow("newer schema version") << "version" << "Версия схемы 3, ожидается 2";
+        QTest::newRow("rows beyond the rules") << "rules"
+            << "Нарушают правила хранилища (строк: 1): строки заказов с количеством не от 0 до 100 000\n"
+               "Нарушают правила хранилища (строк: 2): заказы с датой не в виде ГГГГ-ММ-ДД от 01.01.1900 до "
+               "31.12.9999\n"
+               "В таблице SETUP должна быть одна строка, а их 2";
         QTest::newRow("broken reference") << "reference"
             << "Нарушена ссылка: таблица ORDER_LINE, строка 1 ссылается на отсутствующую запись таблицы GOOD";
     }
@@ -300,6 +309,18 @@ private slots:
             QCOMPARE(tarvo::store::create(path), QString());
             if (kind == QLatin1String("version"))
                 QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 3")}), QString());
+            if (kind == QLatin1String("rules"))
+                QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', '', '', '1970-01-01')",
+                                      "INSERT INTO Good_Insert VALUES ('Хлеб', 32.5, 0)",
+                                      "DROP TRIGGER ORDER_Check_Insert",
+                                      "DROP TRIGGER ORDER_LINE_Check_Insert",
+                                      "DROP TRIGGER SETUP_Check_Insert",
+                                      "INSERT INTO [ORDER] (DATE, ID_DISTRIBUTOR) VALUES ('0000-01-01', 1)",
+                                      "INSERT INTO [ORDER] (DATE, ID_DISTRIBUTOR) VALUES ('2025-01-01 10:00', 1)",
+                                      "INSERT INTO [ORDER] (DATE, ID_DISTRIBUTOR) VALUES ('2025-01-01', 1)",
+                                      "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (3, 1, 2147483647)",
+                                      "INSERT INTO SETUP (NsP) VALUES (500)"}),
+                         QString());
             if (kind == QLatin1String("reference"))
                 QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', '', '', '1970-01-01')",
                                       "INSERT INTO Good_Insert VALUES ('Хлеб', 32.5, 0)",

@@ -409,6 +409,44 @@ private slots:
                                                 taxed / 20}));
     }
 
+    // A line at both limits (100 000 units at 900 000 roubles, rate 100 %)
+    // keeps every figure exact; a sum of enough such lines is the store's
+    // error, never a wrong figure.
+    void moneyLimits()
+    {
+        f->setRate(10000);
+        const int dear = f->addGood(QStringLiteral("Станок"), 900000.0, true);
+        const int order = f->addOrder(QDate(2023, 5, 5), ivanov);
+        f->addLine(order, dear, 100000);
+        const qint64 amount = 900000000000000LL;   // 9e10 roubles
+        const QString totals = StoreFixture::lines({sql::OrderTotalsSelect, sql::OrderTotalsFrom,
+                                                    sql::OrderTotalsWhere, sql::OrderTotalsGroupBy});
+        const QString sums = StoreFixture::lines({sql::ReturnNspSelect, sql::ReturnNspFrom, sql::ReturnNspWhere});
+        const QList<std::pair<QString, QVariant>> quarter{{QStringLiteral(":Start"), QStringLiteral("2023-04-01")},
+                                                          {QStringLiteral(":Finish"), QStringLiteral("2023-06-30")}};
+
+        auto r = f->query(totals, {{QStringLiteral(":ID_ORDER"), order}});
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.rows, (QList<QVariantList>{{100000, amount, order}}));
+        r = f->query(sums, quarter);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.rows, (QList<QVariantList>{{amount, 0, amount, amount}}));
+        r = f->query(QStringLiteral("SELECT SUMMA, typeof(SUMMA), NsP_Sum FROM V_Distributor_Check "
+                                    "WHERE ID_ORDER = :ID_ORDER"), {{QStringLiteral(":ID_ORDER"), order}});
+        QCOMPARE(r.rows, (QList<QVariantList>{{amount, QStringLiteral("integer"), 90000000000.0}}));
+
+        QCOMPARE(f->exec(QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) "
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 10250) SELECT ?, ?, 100000 FROM n"), {order, dear}).error,
+                 QString());
+        r = f->query(totals, {{QStringLiteral(":ID_ORDER"), order}});
+        QCOMPARE(r.error, QStringLiteral("integer overflow"));
+        QCOMPARE(r.rows, QList<QVariantList>());
+        r = f->query(sums, quarter);
+        QCOMPARE(r.error, QStringLiteral("integer overflow"));
+        QCOMPARE(r.rows, QList<QVariantList>());
+    }
+
     // 18's tax: per line, rounded half to even to four decimals, then summed.
     void periodTaxRounding_data()
     {

@@ -9,7 +9,7 @@ struct DriverOptions
     int kills = 100;
     quint32 seed = 1;
     int minDelayMs = 5;     // a kill comes this long at least after the writer is ready
-    int maxDelayMs = 400;   // and at most this long
+    int maxDelayMs = 800;   // and at most this long
     QString folder;         // where the store is written; a temporary folder when empty
     QString program;        // this program, started as the writer
 };

@@ -1,0 +1,212 @@
+#include "app/print/PrintTool.h"
+
+#include "app/print/PrintSql.h"
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/DataSet.h"
+#include "orders/CheckReport.h"
+#include "report/Export.h"
+#include "report/ReportError.h"
+#include "tax/NspReport.h"
+#include "tax/PPReport.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace tarvo::print {
+
+namespace {
+
+constexpr int Failed = 1;
+constexpr int WrongUsage = 2;
+
+QString usage(const QList<Subcommand> &subcommands)
+{
+    QString text = QStringLiteral("Использование:\n");
+    for (const Subcommand &s : subcommands) {
+        text += QStringLiteral("  tarvo-print %1%2 -o ФАЙЛ%3\n")
+                    .arg(s.name, s.argument.isEmpty() ? QString() : QLatin1Char(' ') + s.argument,
+                         s.needsStore ? QStringLiteral(" [--format pdf|text|csv|html] [--store ФАЙЛ]")
+                                      : QStringLiteral(".xlsx"));
+    }
+    text += QStringLiteral("Без --store читается Tarvo.mdb в текущей папке.\n");
+    return text;
+}
+
+void tell(const QString &text)
+{
+    QTextStream err(stderr);
+    err << text;
+    if (!text.endsWith(QLatin1Char('\n')))
+        err << '\n';
+}
+
+report::ExportFormat formatOf(const Request &request)
+{
+    const QString f = request.format.isEmpty() ? QStringLiteral("pdf") : request.format;
+    if (f == QLatin1String("pdf"))
+        return report::ExportFormat::Pdf;
+    if (f == QLatin1String("text"))
+        return report::ExportFormat::Text;
+    if (f == QLatin1String("csv"))
+        return report::ExportFormat::Csv;
+    if (f == QLatin1String("html"))
+        return report::ExportFormat::Html;
+    throw PrintError(QStringLiteral("Неизвестный формат «%1»: допустимы pdf, text, csv и html.").arg(f));
+}
+
+int positiveNumber(const QString &text, const QString &what)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n <= 0)
+        throw PrintError(QStringLiteral("%1 должен быть целым положительным числом, а не «%2».").arg(what, text));
+    return n;
+}
+
+void printReceipt(const Request &request)
+{
+    const report::ExportFormat format = formatOf(request);
+    const int id = positiveNumber(request.argument, QStringLiteral("Номер заказа"));
+    DataSet order(QStringLiteral("aqOrder"));
+    order.setSql({QString::fromLatin1(sql::PrintOrderSelect), QString::fromLatin1(sql::PrintOrderWhere)});
+    order.setParam(QStringLiteral("ID_ORDER"), id);
+    order.open();
+    if (order.isEmpty())
+        throw PrintError(QStringLiteral("Заказ № %1 не найден.").arg(id));
+    CheckReport receipt;
+    receipt.open(id);
+    report::exportDocument(receipt.prepare(), format, request.output);
+}
+
+void printPaymentOrder(const Request &request)
+{
+    const report::ExportFormat format = formatOf(request);
+    const int id = positiveNumber(request.argument, QStringLiteral("Номер аванса"));
+    PPReport paymentOrder;
+    paymentOrder.setAdvanceId(id);
+    paymentOrder.open();
+    if (paymentOrder.aqPP()->isEmpty())
+        throw PrintError(QStringLiteral("Аванс № %1 не найден.").arg(id));
+    report::exportDocument(paymentOrder.prepare(), format, request.output);
+}
+
+void printTaxReturn(const Request &request)
+{
+    const report::ExportFormat format = formatOf(request);
+    DataSet periods(QStringLiteral("aqPeriods"));
+    NspReport::setUpPeriodList(&periods);
+    periods.open();
+    if (!periods.locate(QStringLiteral("Period"), request.argument)) {
+        QStringList names;
+        for (int row = 0; row < periods.rowCount(); ++row)
+            names << QLatin1String("  ") + periods.valueAt(row, periods.fieldIndex(QStringLiteral("Period"))).toString();
+        throw PrintError(QStringLiteral("Период «%1» не найден. Периоды базы данных:\n%2")
+                             .arg(request.argument, names.join(QLatin1Char('\n'))));
+    }
+    NspReport taxReturn;
+    taxReturn.linkPeriodList(&periods);
+    taxReturn.open();
+    report::exportDocument(taxReturn.prepare(), format, request.output);
+}
+
+} // namespace
+
+QList<Subcommand> documentSubcommands()
+{
+    return {
+        {QStringLiteral("receipt"), QStringLiteral("НОМЕР_ЗАКАЗА"), printReceipt},
+        {QStringLiteral("payment-order"), QStringLiteral("НОМЕР_АВАНСА"), printPaymentOrder},
+        {QStringLiteral("tax-return"), QStringLiteral("\"ПЕРИОД\""), printTaxReturn},
+    };
+}
+
+int run(const QStringList &arguments, const QList<Subcommand> &subcommands)
+{
+    Request request;
+    QString store;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        auto value = [&](QString *into) {
+            if (i + 1 >= arguments.size()) {
+                tell(QStringLiteral("После %1 нужно значение.\n").arg(a) + usage(subcommands));
+                return false;
+            }
+            *into = arguments[++i];
+            return true;
+        };
+        if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            if (!value(&request.output))
+                return WrongUsage;
+        } else if (a == QLatin1String("--format")) {
+            if (!value(&request.format))
+                return WrongUsage;
+        } else if (a == QLatin1String("--store")) {
+            if (!value(&store))
+                return WrongUsage;
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            QTextStream(stdout) << usage(subcommands);
+            return 0;
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 && !a.at(1).isDigit()) {
+            tell(QStringLiteral("Неизвестный ключ «%1».\n").arg(a) + usage(subcommands));
+            return WrongUsage;
+        } else {
+            positional << a;
+        }
+    }
+
+    const Subcommand *command = nullptr;
+    for (const Subcommand &s : subcommands) {
+        if (!positional.isEmpty() && positional.first() == s.name)
+            command = &s;
+    }
+    if (!command) {
+        tell((positional.isEmpty() ? QStringLiteral("Не указан документ.\n")
+                                   : QStringLiteral("Неизвестный документ «%1».\n").arg(positional.first()))
+             + usage(subcommands));
+        return WrongUsage;
+    }
+    const int wanted = command->argument.isEmpty() ? 1 : 2;
+    if (positional.size() != wanted) {
+        tell(QStringLiteral("Для «%1» нужно %2.\n")
+                 .arg(command->name, command->argument.isEmpty() ? QStringLiteral("только имя документа")
+                                                                 : QStringLiteral("одно значение ") + command->argument)
+             + usage(subcommands));
+        return WrongUsage;
+    }
+    if (wanted == 2)
+        request.argument = positional[1];
+    if (request.output.isEmpty()) {
+        tell(QStringLiteral("Не указан файл результата (-o ФАЙЛ).\n") + usage(subcommands));
+        return WrongUsage;
+    }
+
+    if (command->needsStore) {
+        const QString storePath = QFileInfo(store.isEmpty() ? QString::fromLatin1(Connection::FileName) : store)
+                                      .absoluteFilePath();
+        if (!QFileInfo(storePath).isFile()) {
+            tell(QStringLiteral("Файл базы данных «%1» не найден.").arg(storePath));
+            return Failed;
+        }
+        Connection::setFilePathOverride(storePath);
+    }
+
+    try {
+        command->run(request);
+        return 0;
+    } catch (const PrintError &e) {
+        tell(e.message());
+    } catch (const DataError &e) {
+        tell(e.message());
+    } catch (const report::ReportError &e) {
+        tell(e.message());
+    } catch (const std::exception &e) {
+        tell(QString::fromUtf8(e.what()));
+    }
+    return Failed;
+}
+
+} // namespace tarvo::print

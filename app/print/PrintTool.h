@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The batch printer `tarvo-print`: writes a document of the store to a file
+// without showing a window.
+//
+//   tarvo-print receipt ORDER_ID -o FILE
+//   tarvo-print payment-order AVANS_ID -o FILE
+//   tarvo-print tax-return "PERIOD" -o FILE
+//
+// with --format pdf|text|csv|html (PDF by default) and --store FILE (by
+// default Tarvo.mdb in the working folder). Every error is told on stderr
+// and ends the run with a non-zero exit code; no file is written then.
+namespace tarvo::print {
+
+// What a subcommand is asked for.
+struct Request
+{
+    QString argument;   // the document's number or period
+    QString output;     // -o FILE
+    QString format;     // --format, empty when not given
+};
+
+// A subcommand of the tool: its name, the name of its argument in the usage
+// text (empty: it takes none), and the routine that writes the output file;
+// the routine throws on errors (PrintError, DataError, ReportError).
+struct Subcommand
+{
+    QString name;
+    QString argument;
+    std::function<void(const Request &)> run;
+    bool needsStore = true;  // false: runs without a store (the planning workbook)
+};
+
+// An error of the tool itself: its text goes to stderr.
+class PrintError : public std::exception
+{
+public:
+    explicit PrintError(const QString &message) : m_message(message), m_utf8(message.toUtf8()) {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The three documents.
+QList<Subcommand> documentSubcommands();
+
+// Runs the tool on its arguments (without the program name) with these
+// subcommands; returns the exit code: 0 done, 1 failed, 2 wrong usage.
+int run(const QStringList &arguments, const QList<Subcommand> &subcommands);
+
+} // namespace tarvo::print

@@ -1,0 +1,29 @@
+#include "report/ValueText.h"
+
+#include "data/DateTime.h"
+#include "data/Money.h"
+#include "data/StoreValue.h"
+
+namespace tarvo::report {
+
+QString valueText(const QVariant &value, const QString &format, const QLocale &locale)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    FieldType type = FieldType::Text;
+    const int id = value.typeId();
+    if (id == QMetaType::fromType<Money>().id())
+        type = FieldType::Currency;
+    else if (id == QMetaType::fromType<DateTime>().id())
+        type = FieldType::DateTime;
+    else if (id == QMetaType::Double || id == QMetaType::Float)
+        type = FieldType::Float;
+    else if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt
+             || id == QMetaType::ULongLong)
+        type = FieldType::Integer;
+    else if (id == QMetaType::Bool)
+        type = FieldType::Boolean;
+    return storevalue::displayText(value, type, format, locale);
+}
+
+} // namespace tarvo::report

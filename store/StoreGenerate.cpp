@@ -1,0 +1,339 @@
+#include "store/StoreGenerate.h"
+
+#include "store/Store.h"
+#include "store/StoreReplacement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QVariant>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace tarvo::store {
+
+namespace {
+
+const char *const Surnames[] = {
+    "Иванов", "Петров", "Сидоров", "Кузнецов", "Смирнов", "Попов", "Васильев", "Новиков",
+    "Морозов", "Волков", "Соколов", "Лебедев", "Козлов", "Егоров", "Павлов", "Семенов",
+    "Голубев", "Виноградов", "Богданов", "Воробьев", "Федоров", "Михайлов", "Беляев", "Тарасов",
+};
+const char *const MaleNames[] = {"Иван", "Сергей", "Алексей", "Дмитрий", "Павел", "Андрей", "Николай", "Михаил"};
+const char *const FemaleNames[] = {"Мария", "Елена", "Ольга", "Анна", "Татьяна", "Наталья", "Ирина", "Светлана"};
+const char *const Patronymics[] = {"Иванов", "Петров", "Сергеев", "Алексеев", "Николаев", "Михайлов", "Андреев", "Викторов"};
+const char *const Streets[] = {
+    "ул. Тверская", "ул. Вавилова", "Проспект Мира", "ул. Земляной Вал", "ул. Большая Ордынка",
+    "Краснопресненская наб.", "ул. Таганская", "ул. Новослободская", "Ленинский проспект", "ул. Арбат",
+};
+const char *const Kinds[] = {
+    "Шампунь", "Крем для лица", "Зубная паста", "Стиральный порошок", "Мыло", "Дезодорант",
+    "Туалетная вода", "Гель для душа", "Лак для волос", "Хлеб", "Молоко", "Кефир", "Крупа",
+    "Чай", "Кофе", "Сахар", "Печенье", "Сок",
+};
+const char *const Brands[] = {
+    "Чистая линия", "Черный жемчуг", "Жемчуг", "Миф", "Весна", "Прелесть", "Невская",
+    "Красная Москва", "Бородинский", "Агуша", "Домик в деревне", "Майский", "Юбилейное",
+};
+
+template <std::size_t N>
+QString pick(QRandomGenerator &random, const char *const (&list)[N])
+{
+    return QString::fromUtf8(list[random.bounded(int(N))]);
+}
+
+// Divides by 10000 rounding half to even, as the store rounds each line's tax.
+qint64 tenThousandthsHalfEven(qint64 value)
+{
+    qint64 q = value / 10000;
+    const qint64 r = value % 10000;
+    const qint64 twice = (r < 0 ? -r : r) * 2;
+    if (twice > 10000 || (twice == 10000 && q % 2 != 0))
+        q += value < 0 ? -1 : 1;
+    return q;
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QSqlDatabase &db) : m_db(db) {}
+
+    QString exec(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            return QStringLiteral("%1: %2").arg(sql, q.lastError().text());
+        return {};
+    }
+    // A prepared statement run once per row.
+    bool prepare(QSqlQuery &q, const QString &sql)
+    {
+        if (q.prepare(sql))
+            return true;
+        m_error = QStringLiteral("%1: %2").arg(sql, q.lastError().text());
+        return false;
+    }
+    bool run(QSqlQuery &q, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (q.exec())
+            return true;
+        m_error = QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text());
+        return false;
+    }
+    QString error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_error;
+};
+
+struct Good
+{
+    qint64 price;   // ten-thousandths
+    bool taxed;
+};
+
+QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    Writer w(db);
+    QString error = w.exec(QStringLiteral("BEGIN"));
+    if (!error.isEmpty())
+        return error;
+
+    error = w.exec(QStringLiteral(
+        "UPDATE SETUP SET OurName = 'ООО «Тарво-Трейд»', OurINN = '7701234567', "
+        "OurBank = 'АКБ «Московский Кредит» (ОАО)', OurBIK = '044525219', "
+        "OurKorrSch = '30101810500000000219', OurRs = '40702810900000012345', "
+        "OurFIO = 'Соколова Наталья Владимировна', OurTel = '(495)987-65-43', OurIMNS = '7701', "
+        "MNSINN = '7701107259', MNSBank = 'Отделение 1 Московского ГТУ Банка России', "
+        "MNSBIK = '044583001', MNSKorrSch = '30101810000000000001', "
+        "MNSRs = '40101810800000010041', MNSNAME = 'ИМНС России № 1 по ЦАО г. Москвы'"));
+    if (!error.isEmpty())
+        return error;
+    qint64 rate = 0;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT NsP FROM SETUP")) || !q.next())
+            return QStringLiteral("SETUP: %1").arg(q.lastError().text());
+        rate = q.value(0).toLongLong();
+    }
+
+    // Distributors: one for every hundred orders, a tenth without a phone.
+    const int distributors = int(std::clamp<qint64>(size.orders / 100, 10, 5000));
+    QSqlQuery insertDistributor(db);
+    if (!w.prepare(insertDistributor, QStringLiteral(
+            "INSERT INTO DISTRIBUTOR (FIO, ADDRESS, PHONE, BIRTHDAY) VALUES (?, ?, ?, ?)")))
+        return w.error();
+    for (int i = 0; i < distributors; ++i) {
+        const bool female = random.bounded(2) == 0;
+        const QString fio = pick(random, Surnames) + (female ? QStringLiteral("а ") : QStringLiteral(" "))
+                            + (female ? pick(random, FemaleNames) : pick(random, MaleNames))
+                            + QLatin1Char(' ') + pick(random, Patronymics)
+                            + (female ? QStringLiteral("на") : QStringLiteral("ич"));
+        const QString address = QStringLiteral("%1, г. Москва\r\n%2, д. %3, кв. %4\r\n")
+                                    .arg(100000 + random.bounded(30000))
+                                    .arg(pick(random, Streets))
+                                    .arg(1 + random.bounded(120))
+                                    .arg(1 + random.bounded(300));
+        const QString phone = random.bounded(10) == 0
+                                  ? QStringLiteral("<Нет телефона>")
+                                  : QStringLiteral("(495)%1-%2-%3")
+                                        .arg(100 + random.bounded(900))
+                                        .arg(random.bounded(100), 2, 10, QLatin1Char('0'))
+                                        .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+        const QDate birthday = QDate(1950, 1, 1).addDays(random.bounded(16000));
+        if (!w.run(insertDistributor, {fio, address, phone, birthday.toString(Qt::ISODate)}))
+            return w.error();
+    }
+
+    // Goods: one for every two thousand lines, about 80 % taxed.
+    const int goodCount = int(std::clamp<qint64>(size.lines / 2000, 10, 2000));
+    std::vector<Good> goods;
+    QSqlQuery insertGood(db);
+    if (!w.prepare(insertGood, QStringLiteral("INSERT INTO GOOD (GOOD_NAME, PRICE, NsP) VALUES (?, ?, ?)")))
+        return w.error();
+    for (int i = 0; i < goodCount; ++i) {
+        const QString name = QStringLiteral("%1 «%2» № %3").arg(pick(random, Kinds), pick(random, Brands)).arg(i + 1);
+        // Whole kopecks from 5 to 3000 roubles, some of them half roubles.
+        const qint64 kopecks = random.bounded(4) == 0 ? (10 + random.bounded(6000)) * 50
+                                                      : 500 + random.bounded(299500);
+        const Good g{kopecks * 100, random.bounded(10) < 8};
+        goods.push_back(g);
+        if (!w.run(insertGood, {name, g.price, g.taxed ? 1 : 0}))
+            return w.error();
+    }
+
+    // Orders over the four years up to today, numbered in date order; each
+    // line goes to an order drawn at random, so an order has lines/orders
+    // of them on average and a few have none.
+    const QDate first(today.year() - 4, today.month(), 1);
+    const int span = int(first.daysTo(today)) + 1;
+    std::vector<int> days(size_t(size.orders));
+    for (int &d : days)
+        d = random.bounded(span);
+    std::sort(days.begin(), days.end());
+    std::vector<int> lineCounts(size_t(size.orders), 0);
+    for (qint64 l = 0; l < size.lines; ++l)
+        ++lineCounts[size_t(random.bounded(quint64(size.orders)))];
+
+    QSqlQuery insertOrder(db);
+    QSqlQuery insertLine(db);
+    if (!w.prepare(insertOrder, QStringLiteral(
+            "INSERT INTO \"ORDER\" (ID_ORDER, DATE, ID_DISTRIBUTOR) VALUES (?, ?, ?)"))
+        || !w.prepare(insertLine, QStringLiteral(
+            "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, ?)")))
+        return w.error();
+    QMap<QString, qint64> monthTax;   // "yyyy-MM-01" -> the month's tax
+    for (qint64 o = 0; o < size.orders; ++o) {
+        const QDate date = first.addDays(days[size_t(o)]);
+        if (!w.run(insertOrder, {o + 1, date.toString(Qt::ISODate), 1 + random.bounded(distributors)}))
+            return w.error();
+        const QString month = QDate(date.year(), date.month(), 1).toString(Qt::ISODate);
+        for (int l = 0; l < lineCounts[size_t(o)]; ++l) {
+            const int good = random.bounded(goodCount);
+            const int quantity = random.bounded(10) == 0 ? 50 + random.bounded(151) : 1 + random.bounded(30);
+            if (!w.run(insertLine, {o + 1, good + 1, quantity}))
+                return w.error();
+            if (goods[size_t(good)].taxed)
+                monthTax[month] += tenThousandthsHalfEven(quantity * goods[size_t(good)].price * rate);
+        }
+    }
+
+    // Advances of the months with taxed lines, oldest first, up to the
+    // third month before the current one: the last two ended months stay due.
+    const QString lastAccrued = QDate(today.year(), today.month(), 1).addMonths(-2).toString(Qt::ISODate);
+    QSqlQuery insertAvans(db);
+    if (!w.prepare(insertAvans, QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)")))
+        return w.error();
+    for (auto it = monthTax.cbegin(); it != monthTax.cend() && it.key() < lastAccrued; ++it) {
+        if (!w.run(insertAvans, {it.key(), it.value()}))
+            return w.error();
+    }
+    insertDistributor.finish();
+    insertGood.finish();
+    insertOrder.finish();
+    insertLine.finish();
+    insertAvans.finish();
+    return w.exec(QStringLiteral("COMMIT"));
+}
+
+} // namespace
+
+QString generate(const QString &path, bool overwrite, const GenerateSize &size, const QDate &today,
+                 quint32 seed, QStringList *notes)
+{
+    if (size.orders < 0 || size.lines < 0)
+        return QStringLiteral("Число заказов и строк не может быть отрицательным");
+    if (size.orders == 0 && size.lines > 0)
+        return QStringLiteral("Строкам нужен хотя бы один заказ");
+    if (size.orders > 100000000 || size.lines > 1000000000)
+        return QStringLiteral("Слишком много заказов или строк");
+    const QFileInfo target(path);
+    if (target.exists() && !overwrite)
+        return QStringLiteral("Файл «%1» уже существует").arg(path);
+
+    // The schema goes into a temporary file next to the target, the data
+    // follows, and only the complete store takes the target's name.
+    QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        return QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+            .arg(target.absolutePath(), temp.errorString());
+    temp.close();
+    // create() writes a file of its own under the temporary name: the empty
+    // placeholder goes first, so nothing is kept as a backup of it.
+    QFile::remove(temp.fileName());
+    QString error = create(temp.fileName(), false);
+    if (!error.isEmpty())
+        return error;
+
+    const QString name = QStringLiteral("tarvo-generate-%1").arg(quintptr(&temp));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(temp.fileName());
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            Writer w(db);
+            error = w.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            if (error.isEmpty())
+                error = fill(db, size, today, seed);
+            if (!error.isEmpty())
+                w.exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        return error;
+
+    // The complete store takes the target's place as every new store does:
+    // refused while the old one is in use, the old one kept as a backup.
+    QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                               | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    StoreReplacement replacement;
+    error = replacement.prepare(path, notes);
+    if (error.isEmpty())
+        error = replacement.commit(temp.fileName(), notes);
+    if (!error.isEmpty())
+        return error;
+    temp.setAutoRemove(false);
+    return {};
+}
+
+int generateCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    enum { Ok = 0, Problem = 1, BadUsage = 2 };
+    GenerateSize size{-1, -1};
+    bool force = false;
+    QString path;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--force")) {
+            force = true;
+        } else if ((a == QLatin1String("--orders") || a == QLatin1String("--lines")) && i + 1 < args.size()) {
+            bool ok = false;
+            const qint64 n = args[++i].toLongLong(&ok);
+            if (!ok || n < 0) {
+                err << QStringLiteral("Ожидалось неотрицательное число после %1\n").arg(a);
+                return BadUsage;
+            }
+            (a == QLatin1String("--orders") ? size.orders : size.lines) = n;
+        } else if (!a.startsWith(QLatin1Char('-')) && path.isEmpty()) {
+            path = a;
+        } else {
+            path.clear();
+            break;
+        }
+    }
+    if (path.isEmpty() || size.orders < 0 || size.lines < 0) {
+        err << "Использование / Usage: tarvo-store generate [--force] --orders N --lines M FILE\n";
+        return BadUsage;
+    }
+    if (QFileInfo::exists(path) && !force) {
+        err << QStringLiteral("Файл «%1» уже существует; чтобы заменить его, укажите --force\n").arg(path);
+        return Problem;
+    }
+    QStringList notes;
+    const QString error = generate(path, force, size, QDate::currentDate(), 20260331, &notes);
+    for (const QString &line : std::as_const(notes))
+        out << line << '\n';
+    if (!error.isEmpty()) {
+        err << QStringLiteral("Ошибка: %1\n").arg(error);
+        return Problem;
+    }
+    out << QStringLiteral("Создано хранилище «%1»: заказов %2, строк %3\n").arg(path).arg(size.orders).arg(size.lines);
+    return Ok;
+}
+
+} // namespace tarvo::store
