@@ -8,6 +8,8 @@
 #include "data/DataSetModel.h"
 #include "data/Formats.h"
 #include "data/Money.h"
+#include "report/Document.h"
+#include "report/ui/PreviewDialog.h"
 #include "ui/DateEdit.h"
 #include "ui/GridHeader.h"
 #include "ui/Guard.h"
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void deleteOrder_data();
     void deleteOrder();
     void refusedProcedureLeavesTheList();
+    void printShowsTheCurrentOrdersReceipt();
     void sortSurvivesClose();
     void editErrorSaysSo();
 
@@ -688,6 +691,27 @@ void TestOrdersWindow::refusedProcedureLeavesTheList()
     QCOMPARE(message, QStringLiteral("Дистрибьютор заказа не найден"));
     // The list was not read again: it still shows the three orders.
     QCOMPARE(w->aqOrders()->rowCount(), 3);
+}
+
+void TestOrdersWindow::printShowsTheCurrentOrdersReceipt()
+{
+    fill();
+    QVERIFY(w->show());
+    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    QString number;
+    const test::ModalRun run = test::runWithModals(w->orders.get(), {{"fmPreview", [&](QWidget *preview) {
+                                                                          auto *p = qobject_cast<report::PreviewDialog *>(preview);
+                                                                          if (p)
+                                                                              number = p->document().find(QStringLiteral("QRDBText9"))->text();
+                                                                          preview->close();
+                                                                      }}},
+                                                   [&] { test::clickButton(w->orders.get(), "sbPrint"); });
+    QVERIFY(run.finished);
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(number, QString::number(order2));
+    // The window goes on where it was.
+    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order2);
+    QVERIFY(w->orders->isVisible());
 }
 
 void TestOrdersWindow::sortSurvivesClose()
