@@ -6,6 +6,7 @@
 
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
+#include "data/Money.h"
 #include "orders/OrderEditUnit.h"
 #include "orders/OrderLineUnit.h"
 #include "orders/OrderUnit.h"
@@ -125,6 +126,48 @@ public:
 
 private:
     QString m_saved;
+};
+
+// Columns of the orders grid and of the line grid (model columns).
+namespace columns {
+enum OrderColumn { OId, ODate, OQty, OSumm, ODistributor, OFio, OAddress, OPhone };
+enum LineColumn { LGood, LName, LPrice, LQuantity, LSumma, LNsp };
+} // namespace columns
+
+// A money field of a row.
+inline Money money(const DataSet *ds, int row, const QString &field)
+{
+    return ds->valueAt(row, ds->fieldIndex(field)).value<Money>();
+}
+
+inline Money rub(qint64 tenThousandths)
+{
+    return Money::fromRaw(tenThousandths);
+}
+
+// A small store: two distributors, four goods (two named alike, one untaxed),
+// three orders in 2030, two with lines; no advance, so nothing is locked.
+struct SmallOrders
+{
+    void fill(StoreFixture &store)
+    {
+        ivanov = store.addDistributor(QStringLiteral("Иванов Иван"));
+        petrova = store.addDistributor(QStringLiteral("Петрова Мария"));
+        soapA = store.addGood(QStringLiteral("Мыло"), 150.50, true);
+        bread = store.addGood(QStringLiteral("Хлеб"), 25.0, false);
+        soapB = store.addGood(QStringLiteral("Мыло"), 99.0, true);
+        cream = store.addGood(QStringLiteral("Крем"), 151.50, true);
+        order1 = store.addOrder(QDate(2030, 3, 10), ivanov);
+        order2 = store.addOrder(QDate(2030, 3, 5), petrova);
+        order3 = store.addOrder(QDate(2030, 4, 1), ivanov);
+        store.addLine(order1, soapA, 10);
+        store.addLine(order1, bread, 2);
+        store.addLine(order2, cream, 1);
+    }
+
+    int ivanov = 0, petrova = 0;
+    int soapA = 0, soapB = 0, bread = 0, cream = 0;
+    int order1 = 0, order2 = 0, order3 = 0;
 };
 
 } // namespace tarvo::test
