@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -381,7 +382,13 @@ void TestDirectoriesUser::headersReadAsTheShownTitles()
         descriptions << table->columnDescription(c);
         QAccessibleInterface *cell = table->cellAt(0, c);
         QVERIFY(cell && cell->tableCellInterface());
+        // The toolkit hands the header cells over unregistered: the caller
+        // (as a screen reader's bridge does) registers and deletes them.
         const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->columnHeaderCells();
+        const auto release = qScopeGuard([&headers] {
+            for (QAccessibleInterface *h : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(h));
+        });
         QCOMPARE(headers.size(), 1);
         headerCells << headers.first()->text(QAccessible::Name);
     }

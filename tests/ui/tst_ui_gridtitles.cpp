@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QStandardItemModel>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tarvo::ui;
@@ -79,7 +80,13 @@ private Q_SLOTS:
             descriptions << table->columnDescription(c);
             QAccessibleInterface *cell = table->cellAt(0, c);
             QVERIFY(cell && cell->tableCellInterface());
+            // The toolkit hands the header cells over unregistered: the caller
+            // (as a screen reader's bridge does) registers and deletes them.
             const auto headers = cell->tableCellInterface()->columnHeaderCells();
+            const auto release = qScopeGuard([&headers] {
+                for (QAccessibleInterface *h : headers)
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(h));
+            });
             QCOMPARE(headers.size(), 1);
             headerCells << headers.first()->text(QAccessible::Name);
         }
