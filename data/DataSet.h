@@ -218,6 +218,8 @@ private:
     // store did not return the record.
     bool rereadRow(int rowIndex);
     int requireKeyIndex() const;
+    // Empties the rows and makes the data set inactive, without a signal.
+    void clearRows();
     void closeAfterFailure(bool resetBegun);
     void rereadDetails();
     void dropRow(int rowIndex, bool deleted);

@@ -216,11 +216,8 @@ void DataSet::reload()
     }
 }
 
-void DataSet::closeAfterFailure(bool resetBegun)
+void DataSet::clearRows()
 {
-    const bool wasActive = isActive();
-    if (!resetBegun)
-        Q_EMIT aboutToReset();
     m_rows.clear();
     touchRows();
     m_savedRow.clear();
@@ -228,6 +225,14 @@ void DataSet::closeAfterFailure(bool resetBegun)
     m_bof = m_eof = true;
     m_modified = false;
     m_state = State::Inactive;
+}
+
+void DataSet::closeAfterFailure(bool resetBegun)
+{
+    const bool wasActive = isActive();
+    if (!resetBegun)
+        Q_EMIT aboutToReset();
+    clearRows();
     Q_EMIT reset();
     if (wasActive) {
         Q_EMIT stateChanged();
@@ -235,12 +240,10 @@ void DataSet::closeAfterFailure(bool resetBegun)
         Q_EMIT afterClose();
     }
     // The details follow their master: with no row they read with empty
-    // parameters. The first error is the one reported.
-    for (DataSet *d : QList<DataSet *>(m_details)) {
-        try {
-            d->masterMoved();
-        } catch (...) {
-        }
+    // parameters. The first error is the one reported, not theirs.
+    try {
+        rereadDetails();
+    } catch (...) {
     }
 }
 
@@ -282,13 +285,7 @@ void DataSet::close()
     if (!isActive())
         return;
     Q_EMIT aboutToReset();
-    m_rows.clear();
-    touchRows();
-    m_savedRow.clear();
-    m_row = -1;
-    m_bof = m_eof = true;
-    m_modified = false;
-    m_state = State::Inactive;
+    clearRows();
     Q_EMIT reset();
     Q_EMIT stateChanged();
     Q_EMIT currentRowChanged(-1);
