@@ -46,11 +46,9 @@ EditDialog::EditDialog(const QString &objectName, const QString &caption, int wi
     code->addStretch(1);
 
     rsbOk = ui::FlatButton::ok(this);
-    rsbOk->setObjectName(QStringLiteral("rsbOk"));
     rsbOk->setFixedSize(ButtonWidth, ButtonHeight);
     connect(rsbOk, &QToolButton::clicked, this, &QDialog::accept);
     RxSpeedButton2 = ui::FlatButton::cancel(this);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setFixedSize(ButtonWidth, ButtonHeight);
     connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

@@ -63,10 +63,8 @@ TfmOrderEdit::TfmOrderEdit(QWidget *parent)
     setTabOrder(rlcDistributors, deOrderDate);
 
     rsbOk = ui::FlatButton::ok(this);
-    rsbOk->setObjectName(QStringLiteral("rsbOk"));
     rsbOk->setFixedSize(ButtonWidth, ButtonHeight);
     RxSpeedButton2 = ui::FlatButton::cancel(this);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setFixedSize(ButtonWidth, ButtonHeight);
 
     QLabel *numberLabel = boldLabel(QStringLiteral("lbOrderNum"), QStringLiteral("Номер заказа"), this);

@@ -126,11 +126,9 @@ TfmSetup::TfmSetup(QWidget *parent)
     connect(rdbceNsp, &ui::CalcEdit::valueChanged, this, &TfmSetup::deReq1Change);
 
     rsbOk = ui::FlatButton::ok(this);
-    rsbOk->setObjectName(QStringLiteral("rsbOk"));
     rsbOk->setFixedSize(90, 33);
     connect(rsbOk, &QToolButton::clicked, this, &TfmSetup::rsbOkClick);
     RxSpeedButton2 = ui::FlatButton::cancel(this);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setFixedSize(90, 33);
     connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
 

@@ -67,9 +67,7 @@ AvansConfirm::AvansConfirm(const Design &design, QWidget *parent)
     Panel2 = sunkenBox("Panel2", "DBText2", &DBText2, this);
 
     rsbOk = ui::FlatButton::ok(this);
-    rsbOk->setObjectName(QStringLiteral("rsbOk"));
     RxSpeedButton2 = ui::FlatButton::cancel(this);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     for (ui::FlatButton *b : {rsbOk, RxSpeedButton2})
         b->setFixedSize(90, 30);
 

@@ -41,9 +41,7 @@ TfmPeriods::TfmPeriods(QWidget *parent)
     Label1->setBuddy(dlbPeriods);
 
     rsbOk = ui::FlatButton::ok(this);
-    rsbOk->setObjectName(QStringLiteral("rsbOk"));
     RxSpeedButton2 = ui::FlatButton::cancel(this);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     for (ui::FlatButton *b : {rsbOk, RxSpeedButton2})
         b->setFixedSize(90, 30);
 

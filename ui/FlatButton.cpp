@@ -29,6 +29,7 @@ FlatButton::FlatButton(const QString &text, Glyph glyph, QWidget *parent)
 FlatButton *FlatButton::ok(QWidget *parent)
 {
     auto *button = new FlatButton(QStringLiteral("&OK"), Glyph::Ok, parent);
+    button->setObjectName(QStringLiteral("rsbOk"));
     // What a screen reader speaks: the Russian words for the Latin captions.
     button->setAccessibleName(QStringLiteral("ОК"));
     return button;
@@ -37,6 +38,7 @@ FlatButton *FlatButton::ok(QWidget *parent)
 FlatButton *FlatButton::cancel(QWidget *parent)
 {
     auto *button = new FlatButton(QStringLiteral("&Cancel"), Glyph::Cancel, parent);
+    button->setObjectName(QStringLiteral("RxSpeedButton2"));
     button->setAccessibleName(QStringLiteral("Отмена"));
     return button;
 }

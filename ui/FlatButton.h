@@ -18,7 +18,8 @@ public:
     explicit FlatButton(const QString &text, QWidget *parent = nullptr);
     FlatButton(const QString &text, Glyph glyph, QWidget *parent = nullptr);
 
-    // "&OK" with a green tick and "&Cancel" with a red cross.
+    // "&OK" with a green tick and "&Cancel" with a red cross, named as every
+    // dialog names them: rsbOk and RxSpeedButton2.
     static FlatButton *ok(QWidget *parent = nullptr);
     static FlatButton *cancel(QWidget *parent = nullptr);
 
