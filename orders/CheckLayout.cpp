@@ -46,22 +46,27 @@ Layout checkLayout()
         {"QRLabel8",  label("Сумма"),      span(132.3, 145.8, -0.3, 6.1, Align::Centre), false, false, caption},
     }};
 
+    // A line's good name ends before the code's box; a price, quantity or
+    // amount too wide for the largest smaller size breaks onto a second line
+    // above the band's bottom; the price keeps clear of the "x", the amount
+    // of the "=".
+    const double line = 6.15;
     Band detail{QStringLiteral("DetailBand1"), BandKind::Detail, 6.35, false, false, {
-        {"QRDBText3", f("GOOD_NAME"), at(4.2, 0.8, 4.5)},
-        {"QRDBText8", f("ID_GOOD"),   span(72.0, 82.6, 0.8, 4.5, Align::Centre)},
-        {"QRDBText4", f("PRICE"),     span(86.8, 97.4, 0.8, 4.5, Align::Centre)},
+        {"QRDBText3", f("GOOD_NAME"), at(4.2, 0.8, 4.5).until(71.5)},
+        {"QRDBText8", f("ID_GOOD"),   span(72.0, 82.6, 0.8, 4.5, Align::Centre).down(line)},
+        {"QRDBText4", f("PRICE"),     span(86.8, 97.4, 0.8, 4.5, Align::Centre).from(83.1).until(98.5).down(line)},
         {"QRLabel9",  label("x"),     at(99.0, 0.8, 4.5), false, false, caption},
-        {"QRDBText5", f("QUANTITY"),  span(103.7, 124.4, 0.8, 4.5, Align::Centre)},
+        {"QRDBText5", f("QUANTITY"),  span(103.7, 124.4, 0.8, 4.5, Align::Centre).down(line)},
         {"QRLabel10", label("="),     at(127.5, 0.8, 4.5), false, false, caption},
-        {"QRDBText6", f("SUMMA"),     span(132.6, 145.8, 0.8, 4.5, Align::Right)},
+        {"QRDBText6", f("SUMMA"),     span(132.6, 145.8, 0.8, 4.5, Align::Right).from(130.1).down(line)},
     }};
 
-    // SUM(aqCheck.SUMMA) and SUM(aqCheck.NsP_Sum).
+    // SUM(aqCheck.SUMMA) and SUM(aqCheck.NsP_Sum), clear of their captions.
     Band summary{QStringLiteral("SummaryBand1"), BandKind::Summary, 13.76, true, false, {
         {"QRLabel11", label("Итого"),                      at(3.2, 1.1, 5.6), false, false, caption},
-        {"QRExpr1",   sum(aq, QStringLiteral("SUMMA")),    rightAt(145.8, 1.1, 4.5)},
+        {"QRExpr1",   sum(aq, QStringLiteral("SUMMA")),    rightAt(145.8, 1.1, 4.5).from(14.0)},
         {"QRLabel12", label("В том числе налог с продаж"), at(3.2, 6.35, 5.6), false, false, caption},
-        {"QRExpr2",   sum(aq, QStringLiteral("NsP_Sum")),  rightAt(146.05, 6.35, 4.5)},
+        {"QRExpr2",   sum(aq, QStringLiteral("NsP_Sum")),  rightAt(146.05, 6.35, 4.5).from(53.0)},
     }};
 
     l.bands = {title, header, detail, summary};

@@ -23,19 +23,64 @@ struct FontDef
 enum class Align { Left, Centre, Right };
 
 // Where an item sits. x counts from the left edge of the printable area, y
-// from the top of the item's band. A fixed box aligns its text inside and
-// wraps it at word boundaries; lines that do not fit its height are not
-// printed. An item whose width follows its text (autoWidth) keeps its left
-// edge at x, or, right-aligned, its right edge at x; `w` is then only the
-// design width and does not limit the text.
+// from the top of the item's band. A fixed box aligns its text inside. An
+// item whose width follows its text (autoWidth) keeps its left edge at x,
+// or, right-aligned, its right edge at x; `w` is then only the design width.
+//
+// Every text stays in its room and covers nothing else: the room is the
+// fixed box, or for a text whose width follows it the band from x to the
+// band's right edge (right-aligned: from the band's left edge to x), one box
+// high. Where neighbours limit a text, or where it may wrap onto further
+// lines below, the layout gives the room's edges (roomLeft, roomRight,
+// roomBottom, in the band's millimetres). A text wider than its room wraps
+// at blanks onto the lines the room's height holds and is cut to them; a
+// word wider than the room is broken at its edge. A number (an amount, a
+// code) is never cut: it keeps its alignment and is drawn at the largest
+// smaller size that fits (not below MinPointSize), and only where even that
+// size is too wide is it broken into lines. A text marked `shrink` is fitted
+// like a number first and cut only where the smallest size is too wide.
 struct Box
 {
+    static constexpr double NoEdge = -1.0e9;
+    static constexpr double MinPointSize = 6.0;
+
     double x = 0.0;
     double y = 0.0;
     double w = 0.0;
     double h = 0.0;
     bool autoWidth = false;
     Align align = Align::Left;
+    double roomLeft = NoEdge;
+    double roomRight = NoEdge;
+    double roomBottom = NoEdge;
+    bool shrink = false;
+
+    // The same box with the room's left, right or bottom edge given.
+    Box from(double left) const
+    {
+        Box b = *this;
+        b.roomLeft = left;
+        return b;
+    }
+    Box until(double right) const
+    {
+        Box b = *this;
+        b.roomRight = right;
+        return b;
+    }
+    Box down(double bottom) const
+    {
+        Box b = *this;
+        b.roomBottom = bottom;
+        return b;
+    }
+    // The same box for a text that is made smaller rather than cut.
+    Box shrinking() const
+    {
+        Box b = *this;
+        b.shrink = true;
+        return b;
+    }
 };
 
 // A fixed text.

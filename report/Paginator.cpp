@@ -13,6 +13,9 @@ namespace tarvo::report {
 namespace {
 
 constexpr double Epsilon = 1e-6;
+// How far a framed box's text keeps from the frame's line (its half width
+// and as much again).
+constexpr double FrameInset = 0.2;
 
 template <class... Ts>
 struct Overloaded : Ts...
@@ -110,7 +113,7 @@ private:
             page.items << line(b.name, QRectF(left, m_y, width, 0.0));
         for (const Item &item : b.items) {
             if (m_env.prints(item.name))
-                page.items << placeItem(item, left, m_y, row);
+                page.items << placeItem(item, left, m_y, width, row);
         }
         if (b.bottomLine)
             page.items << line(b.name, QRectF(left, m_y + b.height, width, 0.0));
@@ -128,7 +131,7 @@ private:
         return p;
     }
 
-    Primitive placeItem(const Item &item, double left, double top, int row) const
+    Primitive placeItem(const Item &item, double left, double top, double bandWidth, int row) const
     {
         const QRectF box(left + item.box.x, top + item.box.y, item.box.w, item.box.h);
         return std::visit(
@@ -142,41 +145,86 @@ private:
                     p.rect = box;
                     return p;
                 },
-                [&](const auto &content) { return placeText(item, box, textOf(content, row)); },
+                [&](const auto &content) {
+                    return placeText(item, box, left, top, bandWidth, textOf(content, row));
+                },
             },
             item.content);
     }
 
-    Primitive placeText(const Item &item, const QRectF &box, const QString &text) const
+    Primitive placeText(const Item &item, const QRectF &box, double left, double top, double bandWidth,
+                        const QString &text) const
     {
         Primitive p;
         p.kind = Primitive::Kind::Text;
         p.name = item.name;
-        p.font = item.font.value_or(m_layout.page.font);
         p.align = item.box.align;
         p.framed = item.framed;
         p.transparent = item.transparent;
+
+        // The room, on the page: the box, or for a text whose width follows
+        // it the band beside its anchor, unless the layout gives its edges.
+        const Box &b = item.box;
+        double roomLeft = b.autoWidth ? (b.align == Align::Right ? left : box.left()) : box.left();
+        double roomRight = b.autoWidth ? (b.align == Align::Right ? box.left() : left + bandWidth) : box.right();
+        double roomBottom = box.bottom();
+        if (b.roomLeft != Box::NoEdge)
+            roomLeft = left + b.roomLeft;
+        if (b.roomRight != Box::NoEdge)
+            roomRight = left + b.roomRight;
+        if (b.roomBottom != Box::NoEdge)
+            roomBottom = top + b.roomBottom;
+        if (item.framed) {
+            // Clear of the frame's own line.
+            roomLeft += FrameInset;
+            roomRight -= FrameInset;
+        }
+        // Where the text is anchored, and how wide it may grow from there.
+        double width = 0.0;
+        double anchor = 0.0;
+        switch (b.align) {
+        case Align::Left:
+            anchor = b.autoWidth ? box.left() : qMax(box.left(), roomLeft);
+            width = roomRight - anchor;
+            break;
+        case Align::Right:
+            anchor = b.autoWidth ? box.left() : qMin(box.right(), roomRight);
+            width = anchor - roomLeft;
+            break;
+        case Align::Centre:
+            anchor = box.center().x();
+            width = 2.0 * qMin(anchor - roomLeft, roomRight - anchor);
+            break;
+        }
+        const textfit::Fitted fitted = textfit::fit(text, item.font.value_or(m_layout.page.font), qMax(0.0, width),
+                                                    roomBottom - box.top(), b.shrink, m_measurer);
+        p.font = fitted.font;
+        p.lines = fitted.lines;
         p.lineHeight = m_measurer.lineHeight(p.font);
         p.lineSpacing = m_measurer.lineSpacing(p.font);
-
-        QStringList lines = item.box.autoWidth ? textfit::hardLines(text)
-                                               : textfit::wrap(text, box.width(), p.font, m_measurer);
-        const int fit = textfit::linesThatFit(box.height(), p.lineHeight, p.lineSpacing);
-        while (lines.size() > fit)
-            lines.removeLast();
         double widest = 0.0;
-        for (const QString &l : std::as_const(lines)) {
+        for (const QString &l : std::as_const(p.lines)) {
             const double w = m_measurer.width(p.font, l);
             p.lineWidths << w;
             widest = qMax(widest, w);
         }
-        p.lines = lines;
+        const double height = p.lines.isEmpty() ? 0.0 : p.lineHeight + (p.lines.size() - 1) * p.lineSpacing;
 
-        p.rect = box;
-        if (item.box.autoWidth) {
-            // x is the left edge, or for a right-aligned text its right edge.
-            const double x = item.box.align == Align::Right ? box.left() - widest : box.left();
-            p.rect = QRectF(x, box.top(), widest, box.height());
+        // What the text takes, at its anchor.
+        QRectF extent(anchor, box.top(), widest, qMax(box.height(), height));
+        if (b.align == Align::Right)
+            extent.moveRight(anchor);
+        else if (b.align == Align::Centre)
+            extent.moveLeft(anchor - widest / 2.0);
+        if (b.autoWidth) {
+            p.rect = extent;
+        } else if (item.framed) {
+            // A frame keeps its size whatever the text.
+            p.rect = box;
+        } else {
+            // A box keeps its place; it grows into its room only as far as
+            // its text needs.
+            p.rect = box.united(extent);
         }
         return p;
     }

@@ -4,12 +4,22 @@
 #include "data/Money.h"
 #include "data/StoreValue.h"
 
+#include <QRegularExpression>
+
 namespace tarvo::report {
 
 QString valueText(const QVariant &value, const QString &format, const QLocale &locale)
 {
     if (!value.isValid() || value.isNull())
         return QString();
+    if (format == QLatin1String(DecimalText)) {
+        // A number the store hands over as text, written with a full stop.
+        static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
+        QString text = value.toString();
+        if (decimal.match(text).hasMatch())
+            text.replace(QLatin1Char('.'), locale.decimalPoint());
+        return text;
+    }
     FieldType type = FieldType::Text;
     const int id = value.typeId();
     if (id == QMetaType::fromType<Money>().id())

@@ -15,6 +15,8 @@ Layout ppLayout()
     const FontDef date = font(QStringLiteral("Arial"), 10, true);
     // Texts are left-aligned, 4.4 mm high, one line, unless stated otherwise.
     const double h = 4.4;
+    // The left block's texts end before the line at x 96.5.
+    const double left = 96.0;
     auto s = [&setup](const char *name) { return field(setup, QString::fromLatin1(name)); };
 
     Layout l;
@@ -52,10 +54,12 @@ Layout ppLayout()
         hline("QRShape16", 153.2, 147.3, 171.3),
         rect("QRShape18", 147.5, 170.9, 139.6, 159.9),
 
-        // Texts of the grid.
+        // Texts of the grid. The parties' texts stay left of the line at
+        // 96.5 and wrap down their block; the numbers of the right column
+        // keep to one line, made smaller where they are too wide.
         {"QRLabel27",  label("ИНН"),               at(5.3, 41.5, h)},
-        {"QRDBText13", s("OurINN"),                at(14.1, 41.5, h)},
-        {"QRDBText14", s("OurName"),               at(38.8, 41.5, h)},
+        {"QRDBText13", s("OurINN"),                at(14.1, 41.5, h).until(38.3).down(74.5)},
+        {"QRDBText14", s("OurName"),               at(38.8, 41.5, h).until(left).down(79.0)},
         {"QRLabel6",   label("Сумма"),             at(100.1, 41.0, h)},
         {"QRDBText9",  field(pp, QStringLiteral("SUMMA"), QStringLiteral("#.00")), at(121.7, 41.5, h)},
         {"QRLabel7",   label("Сч. №"),             at(100.5, 60.9, h)},
@@ -63,20 +67,20 @@ Layout ppLayout()
         {"QRLabel13",  label("Плательщик"),        at(5.3, 75.0, h)},
         {"QRLabel8",   label("БИК"),               at(100.3, 80.3, h)},
         {"QRDBText7",  s("OurBIK"),                at(121.7, 82.0, h)},
-        {"QRDBText10", s("OurBank"),               at(5.3, 83.8, h)},
+        {"QRDBText10", s("OurBank"),               at(5.3, 83.8, h).until(left).down(95.2)},
         {"QRLabel9",   label("Сч. №"),             at(100.1, 89.1, h)},
         {"QRDBText6",  s("OurKorrSch"),            at(121.7, 89.1, h)},
         {"QRLabel14",  label("Банк Плательшика"),  at(5.3, 95.7, h)},
         {"QRLabel12",  label("БИК"),               at(100.3, 100.8, h)},
-        {"QRDBText5",  s("MNSBank"),               at(5.3, 101.4, h)},
+        {"QRDBText5",  s("MNSBank"),               at(5.3, 101.4, h).until(left).down(114.4)},
         {"QRDBText2",  s("MNSBIK"),                at(121.7, 101.4, h)},
         {"QRLabel10",  label("Сч. №"),             at(100.8, 108.3, h)},
         {"QRDBText3",  s("MNSKorrSch"),            at(121.7, 110.2, h)},
         {"QRLabel15",  label("Банк Получателя"),   at(6.2, 114.9, h)},
         {"QRLabel11",  label("Сч. №"),             at(100.5, 122.1, h)},
         {"QRLabel26",  label("ИНН"),               at(7.1, 122.6, h)},
-        {"QRDBText11", s("MNSINN"),                at(15.9, 122.6, h)},
-        {"QRDBText12", s("MNSNAME"),               at(40.6, 122.6, h)},
+        {"QRDBText11", s("MNSINN"),                at(15.9, 122.6, h).until(40.1).down(154.0)},
+        {"QRDBText12", s("MNSNAME"),               at(40.6, 122.6, h).until(left).down(159.1)},
         {"QRDBText4",  s("MNSRs"),                 at(121.7, 122.6, h)},
         {"QRLabel18",  label("Вид. оп."),          at(100.1, 140.2, h)},
         {"QRLabel20",  label("01"),                at(130.5, 140.2, h)},

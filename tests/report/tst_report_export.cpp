@@ -13,7 +13,11 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <clocale>
+#include <cstdio>
 
 using namespace tarvo;
 using namespace tarvo::report;
@@ -154,6 +158,37 @@ private Q_SLOTS:
             "style=\"left:50\\.00mm;top:22\\.80mm;[^\"]*font-size:12pt;font-weight:bold[^\"]*\">ПОРУЧЕНИЕ<"));
         QVERIFY(heading.match(html).hasMatch());
         QVERIFY(html.contains(QLatin1String("class=\"h\" style=\"left:10.00mm;top:45.00mm;width:190.00mm\"")));
+    }
+
+    // What the exports write does not follow the C library's number locale,
+    // which the application object sets from the user's: the same bytes
+    // under "C" and under a Russian LC_NUMERIC (the printed texts follow the
+    // report's own locale in both).
+    void filesDoNotFollowTheNumberLocale()
+    {
+        const PreparedDocument doc = sampleDocument(2);
+        const QByteArray saved(std::setlocale(LC_NUMERIC, nullptr));
+        auto write = [&doc] {
+            // The PDF's creation time and its identifier differ from run to run.
+            const QByteArray pdf = toPdf(doc);
+            QString pdfText = QString::fromLatin1(pdf);
+            pdfText.remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")));
+            pdfText.remove(QRegularExpression(QStringLiteral("/ID \\[[^\\]]*\\]")));
+            return QStringList{toHtml(doc), toPlainText(doc), toCsv(doc), pdfText};
+        };
+        std::setlocale(LC_NUMERIC, "C");
+        const QStringList plain = write();
+        const bool russian = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+        char probe[16] = {};
+        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+        const QStringList inRussian = write();
+        std::setlocale(LC_NUMERIC, saved.constData());
+        QVERIFY2(russian, "the locale ru_RU.UTF-8 is missing");
+        QCOMPARE(QByteArray(probe), QByteArray("0,5"));
+        for (int i = 0; i < plain.size(); ++i)
+            QVERIFY2(plain[i] == inRussian[i], qPrintable(QStringLiteral("export %1 differs").arg(i)));
+        QVERIFY(plain[0].contains(QLatin1String("left:50.00mm;top:22.80mm")));
+        QVERIFY(plain[0].contains(QLatin1String("font-size:12pt")));
     }
 
     void unwritableFileLeavesNothing()

@@ -60,6 +60,8 @@ Layout oneItem(const Item &item)
 
 } // namespace
 
+Q_DECLARE_METATYPE(tarvo::report::Box)
+
 class TestReportPagination : public QObject
 {
     Q_OBJECT
@@ -173,10 +175,13 @@ private Q_SLOTS:
             << QStringList{"125009, Москва", "ул. Тверская"};
         QTest::newRow("hard break cut to the box") << QStringLiteral("125009, Москва\r\nул. Тверская\r\n") << 5.6
                                                    << QStringList{"125009, Москва"};
-        // A word wider than the box stays whole: no character is lost.
+        // A word wider than the box is broken at the box's edge and goes on
+        // on the next line; cut, like any text, to the lines that fit.
         QTest::newRow("word wider than the box")
             << QStringLiteral("Я Ааааааааааааааааааааааааааааааааааааааа б") << 20.0
-            << QStringList{"Я", "Ааааааааааааааааааааааааааааааааааааааа", "б"};
+            << QStringList{"Я", "Ааааааааааааааааааа", "аааааааааааааааааааа", "б"};
+        QTest::newRow("word wider than a one-line box")
+            << QStringLiteral("Ааааааааааааааааааааааааааааааааааааааа") << 5.6 << QStringList{"Ааааааааааааааааааа"};
     }
     void fixedBoxWrapsAndCuts()
     {
@@ -193,8 +198,8 @@ private Q_SLOTS:
         QCOMPARE(p->rect, QRectF(10.0, 10.0, 40.0, height));
         QVERIFY(p->framed);
         for (int i = 0; i < p->lines.size(); ++i) {
-            QVERIFY2(p->lineWidths[i] <= 40.0 + 1e-6 || !p->lines[i].contains(QLatin1Char(' ')),
-                     qPrintable(p->lines[i]));
+            // Clear of the frame's line.
+            QVERIFY2(p->lineWidths[i] <= 39.6 + 1e-6, qPrintable(p->lines[i]));
             // Centred in the box.
             QCOMPARE(p->lineLeft(i) + p->lineWidths[i] / 2.0, 30.0);
             QVERIFY(p->lineTop(i) - p->rect.top() + p->lineHeight <= height + 1e-6 || i == 0);
@@ -211,7 +216,8 @@ private Q_SLOTS:
     void widthFollowsText()
     {
         QFETCH(int, align);
-        const Box box = Align(align) == Align::Left ? at(40.0, 5.0, 4.5) : rightAt(40.0, 5.0, 4.5);
+        // Right-aligned, the text grows leftwards from 100 mm.
+        const Box box = Align(align) == Align::Left ? at(40.0, 5.0, 4.5) : rightAt(100.0, 5.0, 4.5);
         TextMeasurer measurer;
         const QString text = QStringLiteral("Сумма налога с продаж, подлежащая взносу в бюджет");
         const PreparedDocument doc = Paginator::run(oneItem(Item{QStringLiteral("T"), label(text), box}), Env{}, measurer);
@@ -224,8 +230,81 @@ private Q_SLOTS:
         if (Align(align) == Align::Left)
             QCOMPARE(p->rect.left(), 50.0);
         else
-            QCOMPARE(p->rect.right(), 50.0);
+            QCOMPARE(p->rect.right(), 110.0);
         QCOMPARE(p->rect.top(), 15.0);
+    }
+
+    // A text wider than its room: a number is made smaller, keeping its
+    // anchor, down to 6 pt and broken into lines below that; any other text
+    // wraps and is cut; a text marked to shrink is made smaller first.
+    void textFitsItsRoom_data()
+    {
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");        // printed lines
+        QTest::addColumn<bool>("smaller");     // below the report's 10 pt
+        QTest::addColumn<bool>("whole");       // every character printed
+        const QString amount = QStringLiteral("999999999999,99");
+        const QString name = QStringLiteral("Константинопольский Вячеслав");
+        // 28.4 mm at 10 pt, 17.1 mm at 6 pt.
+        QTest::newRow("amount that fits") << rightAt(100, 0, 4.5).from(60) << amount << 1 << false << true;
+        QTest::newRow("amount, right edge kept") << rightAt(100, 0, 4.5).from(80) << amount << 1 << true << true;
+        QTest::newRow("amount, left edge kept") << at(20, 0, 4.5).until(40) << amount << 1 << true << true;
+        QTest::newRow("amount in a centred box") << span(20, 40, 0, 4.5, Align::Centre) << amount << 1 << true << true;
+        QTest::newRow("centred box with room beside it")
+            << span(30, 40, 0, 4.5, Align::Centre).from(25).until(45) << amount << 1 << true << true;
+        QTest::newRow("amount too wide at 6 pt, two lines")
+            << rightAt(100, 0, 4.5).from(88).down(6) << amount << 2 << true << true;
+        QTest::newRow("text wraps down its room") << at(20, 0, 4.5).until(60).down(10) << name << 2 << false << true;
+        QTest::newRow("text cut to one line") << at(20, 0, 4.5).until(60) << name << 1 << false << false;
+        QTest::newRow("text marked to shrink") << at(20, 0, 4.5).until(60).shrinking() << name << 1 << true << true;
+        QTest::newRow("text too long even at 6 pt")
+            << at(20, 0, 4.5).until(35).shrinking() << name << 1 << true << false;
+    }
+    void textFitsItsRoom()
+    {
+        QFETCH(Box, box);
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(bool, smaller);
+        QFETCH(bool, whole);
+        TextMeasurer measurer;
+        const PreparedDocument doc = Paginator::run(oneItem(Item{QStringLiteral("T"), label(text), box}), Env{}, measurer);
+        const Primitive *p = doc.find(QStringLiteral("T"));
+        QVERIFY(p);
+        QCOMPARE(p->lines.size(), lines);
+        QCOMPARE(p->font.pointSize < 10.0, smaller);
+        QVERIFY(p->font.pointSize >= Box::MinPointSize);
+        const QString printed = p->lines.join(text.contains(QLatin1Char(' ')) ? QStringLiteral(" ") : QString());
+        QCOMPARE(printed == text, whole);
+        QVERIFY(text.startsWith(printed));
+        // The room on the page, 10 mm in: every line inside it, at its anchor.
+        const double roomLeft = 10.0 + (box.roomLeft != Box::NoEdge ? box.roomLeft : box.x);
+        const double roomRight = 10.0 + (box.roomRight != Box::NoEdge ? box.roomRight
+                                                                      : (box.autoWidth ? box.x : box.x + box.w));
+        const double roomBottom = 10.0 + (box.roomBottom != Box::NoEdge ? box.roomBottom : box.y + box.h);
+        for (int i = 0; i < p->lines.size(); ++i) {
+            const double left = p->lineLeft(i);
+            const double right = left + p->lineWidths[i];
+            QVERIFY2(left >= roomLeft - 1e-6 && right <= roomRight + 1e-6, qPrintable(p->lines[i]));
+            QVERIFY(p->lineTop(i) + p->lineHeight <= roomBottom + 1e-6 || i == 0);
+            if (box.align == Align::Right)
+                QCOMPARE(right, 10.0 + box.x);
+            else if (box.align == Align::Left)
+                QCOMPARE(left, 10.0 + box.x);
+            else
+                QVERIFY(std::abs((left + right) / 2.0 - (10.0 + box.x + box.w / 2.0)) < 1e-6);
+        }
+        // The largest size that fits: a tenth of a point more would not.
+        if (smaller && lines == 1 && whole) {
+            FontDef bigger = p->font;
+            bigger.pointSize += 0.1;
+            const double room = box.align == Align::Right ? roomRight - roomLeft
+                : box.align == Align::Left                ? roomRight - (10.0 + box.x)
+                                                          : p->rect.width();
+            if (box.align != Align::Centre)
+                QVERIFY(measurer.width(bigger, text) > room);
+        }
     }
 
     void itemSwitchedOff()

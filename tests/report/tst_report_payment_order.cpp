@@ -106,7 +106,8 @@ private Q_SLOTS:
         text("QRLabel2", 113.2, 25.0);
         text("QRLabel4", 142.3, 17.7);
         text("QRLabel3", 141.2, 24.8);
-        row("QRLabel5", 177.1, 189.0, 18.4, 4.4, times, 10, false);
+        // The form code is too wide for its frame at 10 pt: made smaller.
+        row("QRLabel5", 177.1, 189.0, 18.4, 4.4, times, 9.3, false);
         text("QRLabel27", 15.3, 51.5);
         text("QRDBText13", 24.1, 51.5);
         text("QRDBText14", 48.8, 51.5);

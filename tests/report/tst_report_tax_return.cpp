@@ -313,6 +313,35 @@ private Q_SLOTS:
         QCOMPARE(doc.find(QStringLiteral("QRDBText10"))->text(), QStringLiteral(",00"));
     }
 
+    // Line 2: the rate in per cent with the locale's decimal separator, like
+    // every other figure of the form.
+    void rateWithTheLocalesSeparator_data()
+    {
+        QTest::addColumn<qint64>("rate");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("3.33 %") << qint64(333) << true << "3,33";
+        QTest::newRow("1.25 %") << qint64(125) << true << "1,25";
+        QTest::newRow("5.5 %") << qint64(550) << true << "5,5";
+        QTest::newRow("whole") << qint64(500) << true << "5";
+        QTest::newRow("English locale") << qint64(333) << false << "3.33";
+    }
+    void rateWithTheLocalesSeparator()
+    {
+        QFETCH(qint64, rate);
+        QFETCH(bool, russian);
+        QFETCH(QString, printed);
+        m_doc->store().setRate(rate);
+        m_doc->store().addOrder(QDate(2025, 2, 3), m_distributor);
+        QLocale::setDefault(russian ? QLocale(QLocale::Russian, QLocale::Russia)
+                                    : QLocale(QLocale::English, QLocale::UnitedStates));
+        const PreparedDocument doc = returnFor(Q1);
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QCOMPARE(doc.find(QStringLiteral("QRDBText9"))->text(), printed);
+        // The fixed text of line 1в keeps its full stop.
+        QCOMPARE(doc.find(QStringLiteral("QRLabel32"))->text(), QStringLiteral("0.00"));
+    }
+
     void wordsReadBackFromThePdf_data()
     {
         QTest::addColumn<QString>("word");
