@@ -2,10 +2,12 @@
 
 #include "data/DataSet.h"
 #include "data/Money.h"
+#include "setup/Requisites.h"
 #include "setup/SetupSql.h"
 #include "ui/CalcEdit.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -172,6 +174,8 @@ void TfmSetup::rsbOkClick()
 {
     if (!rsbOk->isEnabled())
         return;
+    if (!requisitesAccepted())
+        return;
     if (!ui::guard([this] { saveRow(); })) {
         // The store refused the row: it is reported, the row goes back to
         // what the store holds and the window stays open with the entries.
@@ -179,6 +183,54 @@ void TfmSetup::rsbOkClick()
         return;
     }
     accept();
+}
+
+bool TfmSetup::requisitesAccepted()
+{
+    using requisites::Requisite;
+    struct PartyEdits
+    {
+        const char *title;
+        const char *inn;
+        const char *bik;
+        const char *correspondent;
+        const char *settlement;
+    };
+    const PartyEdits parties[] = {{"Наши реквизиты", "OurINN", "OurBIK", "OurKorrSch", "OurRs"},
+                                  {"Реквизиты МНС", "MNSINN", "MNSBIK", "MNSKorrSch", "MNSRs"}};
+    QStringList texts;
+    QLineEdit *first = nullptr;
+    for (const PartyEdits &p : parties) {
+        const requisites::Party party{QString::fromUtf8(p.title), edit(p.inn)->text(), edit(p.bik)->text(),
+                                      edit(p.correspondent)->text(), edit(p.settlement)->text()};
+        for (const requisites::Problem &problem : requisites::check(party)) {
+            texts << problem.text;
+            if (first)
+                continue;
+            switch (problem.requisite) {
+            case Requisite::Inn: first = edit(p.inn); break;
+            case Requisite::Bik: first = edit(p.bik); break;
+            case Requisite::CorrespondentAccount: first = edit(p.correspondent); break;
+            case Requisite::SettlementAccount: first = edit(p.settlement); break;
+            }
+        }
+    }
+    if (texts.isEmpty())
+        return true;
+    const bool keep = ui::askYesNo(this, QStringLiteral("Реквизиты не прошли проверку:\n%1\n\nСохранить всё равно?")
+                                             .arg(texts.join(QLatin1Char('\n'))));
+    if (!keep && first)
+        first->setFocus();
+    return keep;
+}
+
+QLineEdit *TfmSetup::edit(const char *field) const
+{
+    for (int i = 0; i < RequisiteCount; ++i) {
+        if (qstrcmp(Requisites[i].field, field) == 0)
+            return deReq[size_t(i)];
+    }
+    return nullptr;
 }
 
 void TfmSetup::deReq1Change()

@@ -25,6 +25,11 @@ class FlatButton;
 // it and posts it at once. "&Cancel" and the close box write nothing. A save
 // the store refuses is reported in the error box and the window stays open
 // with the entries, so the user can correct them.
+//
+// Before saving, the INNs, BIKs and accounts of both parties are checked; a
+// value that fails is named in a warning question ("Сохранить всё равно?"):
+// "Да" saves all the same, "Нет" keeps the window open with every entry and
+// the first failing field focused.
 class TfmSetup : public ui::Form, public ui::Singleton<TfmSetup>
 {
     Q_OBJECT
@@ -48,6 +53,11 @@ private:
     // "&OK" is enabled with every requisite non-empty, a non-zero rate and
     // the row at hand (aqSetup open).
     void CheckOk();
+
+    // Whether the requisites pass their checks or the user keeps them all
+    // the same.
+    bool requisitesAccepted();
+    QLineEdit *edit(const char *field) const;
 
     void clearEntries();
     void showRow();

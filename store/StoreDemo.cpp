@@ -124,13 +124,13 @@ QString fillDemo(const QSqlDatabase &db, const QDate &today)
                     "UPDATE SETUP SET OurName = ?, OurINN = ?, OurBank = ?, OurBIK = ?, "
                     "OurKorrSch = ?, OurRs = ?, OurFIO = ?, OurTel = ?, OurIMNS = ?, MNSINN = ?, "
                     "MNSBank = ?, MNSBIK = ?, MNSKorrSch = ?, MNSRs = ?, MNSNAME = ?, NsP = ?"),
-                {QStringLiteral("ООО «Тарво-Трейд»"), QStringLiteral("7701234567"),
+                {QStringLiteral("ООО «Тарво-Трейд»"), QStringLiteral("7701234560"),
                  QStringLiteral("АКБ «Московский Кредит» (ОАО)"), QStringLiteral("044525219"),
-                 QStringLiteral("30101810500000000219"), QStringLiteral("40702810900000012345"),
+                 QStringLiteral("30101810500000000219"), QStringLiteral("40702810500000012345"),
                  QStringLiteral("Соколова Наталья Владимировна"), QStringLiteral("(495)987-65-43"),
                  QStringLiteral("7701"), QStringLiteral("7701107259"),
                  QStringLiteral("Отделение 1 Московского ГТУ Банка России"),
-                 QStringLiteral("044583001"), QStringLiteral("30101810000000000001"),
+                 QStringLiteral("044583001"), QStringLiteral("30101810200000000001"),
                  QStringLiteral("40101810800000010041"),
                  QStringLiteral("ИМНС России № 1 по ЦАО г. Москвы"), 500});
     if (!error.isEmpty())

@@ -112,12 +112,12 @@ QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &toda
         return error;
 
     error = w.exec(QStringLiteral(
-        "UPDATE SETUP SET OurName = 'ООО «Тарво-Трейд»', OurINN = '7701234567', "
+        "UPDATE SETUP SET OurName = 'ООО «Тарво-Трейд»', OurINN = '7701234560', "
         "OurBank = 'АКБ «Московский Кредит» (ОАО)', OurBIK = '044525219', "
-        "OurKorrSch = '30101810500000000219', OurRs = '40702810900000012345', "
+        "OurKorrSch = '30101810500000000219', OurRs = '40702810500000012345', "
         "OurFIO = 'Соколова Наталья Владимировна', OurTel = '(495)987-65-43', OurIMNS = '7701', "
         "MNSINN = '7701107259', MNSBank = 'Отделение 1 Московского ГТУ Банка России', "
-        "MNSBIK = '044583001', MNSKorrSch = '30101810000000000001', "
+        "MNSBIK = '044583001', MNSKorrSch = '30101810200000000001', "
         "MNSRs = '40101810800000010041', MNSNAME = 'ИМНС России № 1 по ЦАО г. Москвы'"));
     if (!error.isEmpty())
         return error;

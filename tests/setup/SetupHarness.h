@@ -32,6 +32,23 @@ inline QStringList requisiteColumns()
             "OurIMNS", "MNSNAME", "MNSINN", "MNSBank", "MNSBIK", "MNSKorrSch", "MNSRs"};
 }
 
+// Requisites that pass the checks of INN, BIK and accounts, a different real
+// number for each store column; the firm banks with Sberbank, the
+// inspectorate with Alfa-Bank.
+inline QString checkedValue(const QString &column)
+{
+    static const QList<std::pair<QString, QString>> values{
+        {"OurINN", "7707083893"},           {"OurBIK", "044525225"},
+        {"OurKorrSch", "30101810400000000225"}, {"OurRs", "40702810938000000001"},
+        {"MNSINN", "7701107259"},           {"MNSBIK", "044525593"},
+        {"MNSKorrSch", "30101810200000000593"}, {"MNSRs", "40702810801300000001"}};
+    for (const auto &[c, v] : values) {
+        if (c == column)
+            return v;
+    }
+    return QString();
+}
+
 template <class W = QLineEdit>
 W *field(QWidget *form, const QString &name)
 {

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QLocale>
 
 #include <memory>
@@ -20,13 +21,24 @@ using namespace setuptest;
 
 namespace {
 
-// Distinct values per requisite, so that a value in the wrong column shows.
+// Distinct values per requisite, so that a value in the wrong column shows;
+// INNs, BIKs and accounts that pass their checks.
 QStringList enteredValues()
 {
     QStringList values;
-    for (int i = 1; i <= TfmSetup::RequisiteCount; ++i)
-        values << QStringLiteral("Реквизит №%1 «ООО»").arg(i);
+    const QStringList columns = requisiteColumns();
+    for (int i = 1; i <= TfmSetup::RequisiteCount; ++i) {
+        const QString checked = checkedValue(columns[i - 1]);
+        values << (checked.isEmpty() ? QStringLiteral("Реквизит №%1 «ООО»").arg(i) : checked);
+    }
     return values;
+}
+
+// What fillStoredRow() writes into a column.
+QString storedValue(const QString &column)
+{
+    const QString checked = checkedValue(column);
+    return checked.isEmpty() ? column + QStringLiteral(" значение") : checked;
 }
 
 } // namespace
@@ -156,7 +168,7 @@ private Q_SLOTS:
         });
         QStringList expected;
         for (const QString &c : requisiteColumns())
-            expected << c + QStringLiteral(" значение");
+            expected << storedValue(c);
         expected << QStringLiteral("0,05");
         QCOMPARE(shown, expected);
     }
@@ -204,13 +216,13 @@ private Q_SLOTS:
         runWindow(m_form.get(), [&](QWidget *form) {
             for (const QString &name : requisiteNames())
                 shownAfter << field(form, name)->text();
-            retype(field(form, "deReq2"), QStringLiteral("7701"));
+            retype(field(form, "deReq2"), QStringLiteral("7736207543"));
             click(form, QStringLiteral("rsbOk"));
         });
         QCOMPARE(shownAfter, values);
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
         QCOMPARE(m_store->query(QStringLiteral("SELECT OurINN FROM SETUP")).rows,
-                 (QList<QVariantList>{{QStringLiteral("7701")}}));
+                 (QList<QVariantList>{{QStringLiteral("7736207543")}}));
     }
 
     // A refused save is reported; the window stays open with the entries and
@@ -275,6 +287,85 @@ private Q_SLOTS:
         QCOMPARE(rows.rows.first(), expected);
     }
 
+    // A mistyped digit in any INN, BIK or account is named in a warning
+    // question before anything is saved. "Нет" keeps the window open with
+    // every entry and the mistyped field focused, the store untouched; "Да"
+    // saves the value as typed.
+    void mistypedRequisiteIsWarnedAbout_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");   // what the question names
+        QTest::addColumn<QString>("focused"); // the field "Нет" goes back to
+        // A mistyped BIK shows as its settlement account not matching it.
+        QTest::newRow("our INN") << "deReq2" << "OurINN" << "7707083983" << "ИНН «7707083983»" << "deReq2";
+        QTest::newRow("our BIK") << "deReq6" << "OurBIK" << "044525252" << "БИК 044525252" << "deReq8";
+        QTest::newRow("our corr. account") << "deReq7" << "OurKorrSch" << "30101810400000000252" << "Корр. счет «30101810400000000252»" << "deReq7";
+        QTest::newRow("our settlement account") << "deReq8" << "OurRs" << "40702810938000000010" << "Расчетный счет «40702810938000000010»" << "deReq8";
+        QTest::newRow("inspectorate's INN") << "deReq11" << "MNSINN" << "7701107295" << "ИНН «7701107295»" << "deReq11";
+        QTest::newRow("inspectorate's BIK") << "deReq13" << "MNSBIK" << "04452559" << "БИК «04452559»" << "deReq13";
+        QTest::newRow("inspectorate's corr. account") << "deReq14" << "MNSKorrSch" << "30101810200000000539" << "Корр. счет «30101810200000000539»" << "deReq14";
+        QTest::newRow("inspectorate's settlement account") << "deReq15" << "MNSRs" << "40702810801300000010" << "Расчетный счет «40702810801300000010»" << "deReq15";
+    }
+    void mistypedRequisiteIsWarnedAbout()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        QFETCH(QString, focused);
+        fillStoredRow();
+        const QString before = m_store->snapshot();
+        ErrorBox question;
+        bool openAfterNo = false;
+        QString focusedAfterNo;
+        QStringList keptEntries;
+        QString storeAfterNo;
+        runWindow(m_form.get(), [&](QWidget *form) {
+            retype(field(form, edit), typed);
+            retype(field(form, "deReq1"), QStringLiteral("ООО «Новое имя»"));
+            // "Нет": the question's default and its Escape.
+            answerErrorBox(form, &question);
+            click(form, QStringLiteral("rsbOk"));
+            openAfterNo = form->isVisible();
+            if (QWidget *focused = form->focusWidget())
+                focusedAfterNo = focused->objectName();
+            for (const QString &name : requisiteNames())
+                keptEntries << field(form, name)->text();
+            storeAfterNo = m_store->snapshot();
+            // "Да": saved as typed.
+            test::whenModal(
+                [](QWidget *w) {
+                    if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                        for (QAbstractButton *b : box->buttons()) {
+                            if (b->text() == QStringLiteral("Да"))
+                                b->click();
+                        }
+                    }
+                    if (w->isVisible())
+                        w->close();
+                },
+                form);
+            click(form, QStringLiteral("rsbOk"));
+        });
+        QCOMPARE(question.name, QStringLiteral("askYesNo"));
+        QVERIFY2(question.text.contains(named), qPrintable(question.text));
+        QVERIFY2(question.text.endsWith(QStringLiteral("Сохранить всё равно?")), qPrintable(question.text));
+        // Only the mistyped value is named.
+        QCOMPARE(question.text.count(QStringLiteral("«")) - question.text.count(QStringLiteral("«Наши реквизиты»"))
+                     - question.text.count(QStringLiteral("«Реквизиты МНС»")),
+                 1);
+        QVERIFY(openAfterNo);
+        QCOMPARE(focusedAfterNo, focused);
+        QCOMPARE(keptEntries[requisiteNames().indexOf(edit)], typed);
+        QCOMPARE(keptEntries[0], QStringLiteral("ООО «Новое имя»"));
+        QCOMPARE(storeAfterNo, before);
+        QCOMPARE(m_form->result(), int(QDialog::Accepted));
+        QCOMPARE(m_store->scalar(QStringLiteral("SELECT %1 FROM SETUP").arg(column)).toString(), typed);
+        QCOMPARE(m_store->scalar(QStringLiteral("SELECT OurName FROM SETUP")).toString(), QStringLiteral("ООО «Новое имя»"));
+    }
+
     // Without a store the error box comes first, then the window with empty
     // fields (not those of an earlier showing), from which nothing is saved.
     void noStoreShowsEmptyFields()
@@ -315,7 +406,7 @@ private:
     {
         QStringList sets;
         for (const QString &c : requisiteColumns())
-            sets << QStringLiteral("%1 = '%1 значение'").arg(c);
+            sets << QStringLiteral("%1 = '%2'").arg(c, storedValue(c));
         const auto r = m_store->query(QStringLiteral("UPDATE SETUP SET ") + sets.join(QStringLiteral(", ")));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     }

@@ -5,6 +5,7 @@
 #include "StoreFixture.h"
 
 #include "data/Connection.h"
+#include "setup/Requisites.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -380,6 +381,23 @@ private slots:
                 QVERIFY2(phone.match(d.at(2).toString()).hasMatch(), qPrintable(d.at(2).toString()));
         }
         QCOMPARE(withoutPhone, 1);
+
+        // The firm's and the inspectorate's requisites pass the checks of
+        // the setup window: a payment order of the sample reaches a bank.
+        const auto setup = db.rows(QStringLiteral("SELECT OurINN, OurBIK, OurKorrSch, OurRs, "
+                                                  "MNSINN, MNSBIK, MNSKorrSch, MNSRs FROM SETUP"));
+        QCOMPARE(setup.size(), 1);
+        const QVariantList &v = setup.first();
+        for (const tarvo::requisites::Party &party :
+             {tarvo::requisites::Party{QStringLiteral("Наши реквизиты"), v[0].toString(), v[1].toString(),
+                                       v[2].toString(), v[3].toString()},
+              tarvo::requisites::Party{QStringLiteral("Реквизиты МНС"), v[4].toString(), v[5].toString(),
+                                       v[6].toString(), v[7].toString()}}) {
+            QStringList problems;
+            for (const auto &p : tarvo::requisites::check(party))
+                problems << p.text;
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        }
 
         const auto goods = db.rows(QStringLiteral("SELECT count(*), sum(NsP), sum(PRICE % 10000 = 5000), "
                                                   "sum(PRICE % 100 <> 0) FROM GOOD"));
