@@ -54,11 +54,11 @@ Layout checkLayout()
     Band detail{QStringLiteral("DetailBand1"), BandKind::Detail, 6.35, false, false, {
         {"QRDBText3", f("GOOD_NAME"), at(4.2, 0.8, 4.5).until(71.5)},
         {"QRDBText8", f("ID_GOOD"),   span(72.0, 82.6, 0.8, 4.5, Align::Centre).down(line)},
-        {"QRDBText4", f("PRICE"),     span(86.8, 97.4, 0.8, 4.5, Align::Centre).from(83.1).until(98.5).down(line)},
+        {"QRDBText4", f("PRICE"),     span(86.8, 97.4, 0.8, 4.5, Align::Centre).from(83.1).until(98.3).down(line)},
         {"QRLabel9",  label("x"),     at(99.0, 0.8, 4.5), false, false, caption},
         {"QRDBText5", f("QUANTITY"),  span(103.7, 124.4, 0.8, 4.5, Align::Centre).down(line)},
         {"QRLabel10", label("="),     at(127.5, 0.8, 4.5), false, false, caption},
-        {"QRDBText6", f("SUMMA"),     span(132.6, 145.8, 0.8, 4.5, Align::Right).from(130.1).down(line)},
+        {"QRDBText6", f("SUMMA"),     span(132.6, 145.8, 0.8, 4.5, Align::Right).from(130.5).down(line)},
     }};
 
     // SUM(aqCheck.SUMMA) and SUM(aqCheck.NsP_Sum), clear of their captions.

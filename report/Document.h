@@ -24,6 +24,9 @@ struct Primitive
     QList<double> lineWidths;
     double lineHeight = 0.0;    // ascent plus descent
     double lineSpacing = 0.0;   // from one line's top to the next line's top
+    // From the box's top to the first line's top: a line made smaller than
+    // its layout's size keeps the baseline the layout's size would have.
+    double lead = 0.0;
     FontDef font;
     Align align = Align::Left;
     bool framed = false;
@@ -31,7 +34,7 @@ struct Primitive
 
     // The printed text, lines joined by "\n".
     QString text() const { return lines.join(QLatin1Char('\n')); }
-    double lineTop(int line) const { return rect.top() + line * lineSpacing; }
+    double lineTop(int line) const { return rect.top() + lead + line * lineSpacing; }
     double lineLeft(int line) const;
 };
 

@@ -60,6 +60,8 @@ QString primitiveHtml(const Primitive &p)
         lines << line.toHtmlEscaped();
     QString style = box(p.rect) + QLatin1Char(';') + fontCss(p.font)
         + QStringLiteral(";text-align:%1;line-height:%2").arg(textAlign(p.align), mm(p.lineSpacing));
+    if (p.lead > 0.0)
+        style += QStringLiteral(";padding-top:%1").arg(mm(p.lead));
     if (p.framed)
         style += QLatin1String(";outline:0.2mm solid #000");
     if (!p.transparent)
@@ -78,7 +80,7 @@ QString toHtml(const PreparedDocument &document)
                "<style>\n"
                "body{background:#808080;margin:0;padding:4mm 0}\n"
                ".page{position:relative;width:%1;height:%2;margin:0 auto 4mm;background:#fff;overflow:hidden}\n"
-               ".t{position:absolute;white-space:pre;overflow:hidden;color:#000}\n"
+               ".t{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden;color:#000}\n"
                ".h{position:absolute;height:0;border-top:0.2mm solid #000}\n"
                ".v{position:absolute;width:0;border-left:0.2mm solid #000}\n"
                ".r{position:absolute;box-sizing:border-box;border:0.2mm solid #000}\n"

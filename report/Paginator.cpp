@@ -208,7 +208,11 @@ private:
             p.lineWidths << w;
             widest = qMax(widest, w);
         }
-        const double height = p.lines.isEmpty() ? 0.0 : p.lineHeight + (p.lines.size() - 1) * p.lineSpacing;
+        const FontDef &layoutFont = item.font.value_or(m_layout.page.font);
+        if (p.lines.size() == 1 && p.font.pointSize < layoutFont.pointSize)
+            p.lead = m_measurer.ascent(layoutFont) - m_measurer.ascent(p.font);
+        const double height =
+            p.lines.isEmpty() ? 0.0 : p.lead + p.lineHeight + (p.lines.size() - 1) * p.lineSpacing;
 
         // What the text takes, at its anchor.
         QRectF extent(anchor, box.top(), widest, qMax(box.height(), height));

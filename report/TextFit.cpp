@@ -148,8 +148,12 @@ Fitted fit(const QString &text, const FontDef &font, double width, double height
         // store can hold comes near that, only digits standing for a name.
         QStringList lines = breakNumber(text, width, smaller, measurer);
         const int fit = linesThatFit(height, measurer.lineHeight(smaller), measurer.lineSpacing(smaller));
-        while (lines.size() > fit)
-            lines.removeLast();
+        if (lines.size() > fit) {
+            // As many of its first characters as the room holds.
+            lines = wrap(text, width, smaller, measurer);
+            while (lines.size() > fit)
+                lines.removeLast();
+        }
         return Fitted{lines, smaller};
     }
     return fit(text, smaller, width, height, false, measurer);

@@ -38,6 +38,11 @@ double TextMeasurer::lineHeight(const FontDef &def) const
     return metrics(def).height() / UnitsPerMm;
 }
 
+double TextMeasurer::ascent(const FontDef &def) const
+{
+    return metrics(def).ascent() / UnitsPerMm;
+}
+
 double TextMeasurer::lineSpacing(const FontDef &def) const
 {
     return metrics(def).lineSpacing() / UnitsPerMm;

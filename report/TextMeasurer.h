@@ -25,6 +25,7 @@ public:
 
     double width(const FontDef &def, const QString &text) const;
     double lineHeight(const FontDef &def) const;
+    double ascent(const FontDef &def) const;
     double lineSpacing(const FontDef &def) const;
 
 private:

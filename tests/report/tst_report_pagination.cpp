@@ -255,6 +255,9 @@ private Q_SLOTS:
             << span(30, 40, 0, 4.5, Align::Centre).from(25).until(45) << amount << 1 << true << true;
         QTest::newRow("amount too wide at 6 pt, two lines")
             << rightAt(100, 0, 4.5).from(88).down(6) << amount << 2 << true << true;
+        QTest::newRow("digits too many for the room, their start")
+            << at(20, 0, 4.5).until(35) << QStringLiteral("12345678901234567890123456789012345678901234567890") << 1
+            << true << false;
         QTest::newRow("text wraps down its room") << at(20, 0, 4.5).until(60).down(10) << name << 2 << false << true;
         QTest::newRow("text cut to one line") << at(20, 0, 4.5).until(60) << name << 1 << false << false;
         QTest::newRow("text marked to shrink") << at(20, 0, 4.5).until(60).shrinking() << name << 1 << true << true;
@@ -294,6 +297,11 @@ private Q_SLOTS:
                 QCOMPARE(left, 10.0 + box.x);
             else
                 QVERIFY(std::abs((left + right) / 2.0 - (10.0 + box.x + box.w / 2.0)) < 1e-6);
+        }
+        // A single line made smaller keeps the baseline of the report's size.
+        if (smaller && lines == 1) {
+            const double baseline = 10.0 + box.y + measurer.ascent(FontDef{});
+            QVERIFY(std::abs(p->lineTop(0) + measurer.ascent(p->font) - baseline) < 1e-6);
         }
         // The largest size that fits: a tenth of a point more would not.
         if (smaller && lines == 1 && whole) {
