@@ -384,10 +384,10 @@ private slots:
 
         // The firm's and the inspectorate's requisites pass the checks of
         // the setup window: a payment order of the sample reaches a bank.
-        const auto setup = db.rows(QStringLiteral("SELECT OurINN, OurBIK, OurKorrSch, OurRs, "
+        const auto banks = db.rows(QStringLiteral("SELECT OurINN, OurBIK, OurKorrSch, OurRs, "
                                                   "MNSINN, MNSBIK, MNSKorrSch, MNSRs FROM SETUP"));
-        QCOMPARE(setup.size(), 1);
-        const QVariantList &v = setup.first();
+        QCOMPARE(banks.size(), 1);
+        const QVariantList &v = banks.first();
         for (const tarvo::requisites::Party &party :
              {tarvo::requisites::Party{QStringLiteral("Наши реквизиты"), v[0].toString(), v[1].toString(),
                                        v[2].toString(), v[3].toString()},
