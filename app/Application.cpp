@@ -6,11 +6,17 @@
 #include <QFont>
 #include <QLocale>
 
+#include <clocale>
+
 namespace tarvo {
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The application object took the user's locale for the C library too;
+    // numbers in files are written with a full stop whatever the locale
+    // (display goes through QLocale, which still follows the user's).
+    std::setlocale(LC_NUMERIC, "C");
     // What the user sees of the application's name (task bar, message boxes
     // that fall back on it) is the program's Russian caption. It is the
     // application's name, not a display name set apart: a display name of

@@ -1,6 +1,8 @@
 #include "planning/XlsxExport.h"
 
+#include "planning/NumericLocaleGuard.h"
 #include "planning/PlanningWorkbook.h"
+#include "planning/XlsxTextBoxes.h"
 #include "planning/engine/Workbook.h"
 
 #include <QFile>
@@ -83,8 +85,8 @@ lxw_error writeCell(lxw_worksheet *sheet, const Workbook &book, const CellRef &r
         if (options.cachedResults && cell->value.isText())
             return worksheet_write_formula_str(sheet, row, col, formula.constData(), format,
                                                cell->value.text().toUtf8().constData());
-        // No result (or an error, which the file cannot carry as a cached
-        // string): an empty one makes the reader compute the formula.
+        // No result (or an error or a truth value, which the library cannot
+        // store as a result): an empty one makes the reader compute it.
         return worksheet_write_formula_str(sheet, row, col, formula.constData(), format, "");
     }
     }
@@ -134,6 +136,8 @@ QString exportWorkbookXlsx(const Workbook &book, const QString &path, const Xlsx
 {
     if (book.sheetCount() == 0)
         return failure(path, QStringLiteral("в книге нет листов."));
+    // The library writes numbers with printf: full stops in every locale.
+    const NumericLocaleGuard numbers;
     lxw_workbook_options fileOptions{};
     lxw_workbook *out = workbook_new_opt(QFile::encodeName(path).constData(), &fileOptions);
     if (!out)
@@ -157,7 +161,11 @@ QString exportWorkbookXlsx(const Workbook &book, const QString &path, const Xlsx
             QFile::remove(path);
         return failure(path, reasonOf(error ? error : closed));
     }
-    return QString();
+    // The library cannot place text boxes: they go into the file afterwards.
+    const QString boxes = addTextBoxes(book, path);
+    if (!boxes.isEmpty())
+        QFile::remove(path);
+    return boxes;
 }
 
 QString exportPlanningWorkbookXlsx(const QString &path)

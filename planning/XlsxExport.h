@@ -16,8 +16,9 @@ struct XlsxOptions
 
 // Saves a workbook as an .xlsx file: its sheets in order, the texts and
 // numbers, the formulas as formulas, the number formats, bold headings,
-// column widths, hidden columns, print areas and the active sheet, all cells
-// in "Arial Cyr" 10 pt. Text boxes are not written. Returns an empty string
+// column widths, hidden columns, print areas, the active sheet and the text
+// boxes over their cells, all in "Arial Cyr" 10 pt. Numbers are written with
+// a full stop in every locale. Returns an empty string
 // on success, else the reason in Russian.
 QString exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options = {});
 

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -30,6 +31,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The application object took the user's locale for the C library too;
+    // numbers in files are written with a full stop whatever the locale
+    // (display goes through QLocale, which still follows the user's).
+    std::setlocale(LC_NUMERIC, "C");
     // Numbers, dates and month names as the program prints them.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -21,7 +21,19 @@ struct Cell
     QString text;                      // the text, or the formula as written with its "="
     std::shared_ptr<const Expr> expr;  // the formula, read
     QList<CellRef> precedents;         // the cells the formula reads
+    QList<SheetRange> ranges;          // the ranges the formula reads
     Value value;
+};
+
+// What a cell holds, without its value: enough to put it back (undo) or
+// to carry it elsewhere (copy).
+struct CellContent
+{
+    Cell::Kind kind = Cell::Kind::Empty;
+    double number = 0.0;
+    QString text; // the text, or the formula as written with its "="
+
+    friend bool operator==(const CellContent &, const CellContent &) = default;
 };
 
 // How a cell shows: its number format ("0.00", "0.00%", "#,##0.00"...,

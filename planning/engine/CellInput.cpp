@@ -27,15 +27,23 @@ std::optional<double> CellInput::readNumber(const QString &typed, const QLocale 
         text.remove(group);
     if (point != u".")
         text.replace(point, QStringLiteral("."));
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!pattern.match(text).hasMatch())
+    static const QRegularExpression pattern(QStringLiteral("^([+-]?(\\d+\\.?\\d*|\\.\\d+))([eE]([+-]?\\d+))?$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
         return std::nullopt;
+    if (percent) {
+        // Per cent moves the point two places in decimal: "7%" reads as
+        // "7E-2", "1E+309%" as "1E+307", never through a rounded division.
+        bool fits = true;
+        const qint64 exponent = match.capturedLength(4) ? match.captured(4).toLongLong(&fits) : 0;
+        if (!fits || exponent < -100000 || exponent > 100000)
+            return std::nullopt;
+        text = match.captured(1) + u'E' + QString::number(exponent - 2);
+    }
     bool ok = false;
-    double number = text.toDouble(&ok);
+    const double number = text.toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return std::nullopt;
-    if (percent)
-        number /= 100.0;
     return number == 0.0 ? 0.0 : number;
 }
 
@@ -75,9 +83,7 @@ QString CellInput::editText(const Cell *cell, const CellStyle &style, const QLoc
     case Cell::Kind::Formula:
         return cell->text;
     case Cell::Kind::Number:
-        if (NumberFormat(style.format).isPercent())
-            return NumberFormat::general(cell->number * 100.0, 15, locale) + u'%';
-        return NumberFormat::general(cell->number, 15, locale);
+        return NumberFormat::exact(cell->number, NumberFormat(style.format).isPercent(), locale);
     case Cell::Kind::Text: {
         const CellInput reread = read(cell->text, locale);
         if (reread.kind != Cell::Kind::Text || cell->text.startsWith(u'\''))
@@ -91,7 +97,14 @@ QString CellInput::editText(const Cell *cell, const CellStyle &style, const QLoc
 std::optional<FormulaError> enterInput(Workbook &book, const CellRef &ref, const QString &typed,
                                        const QLocale &locale)
 {
-    const CellInput input = CellInput::read(typed, locale);
+    CellInput input = CellInput::read(typed, locale);
+    // A number typed into a per cent cell means per cent, as spreadsheets
+    // read it: 7 is 7 %; a fraction below 1 (0,07) is taken as it stands.
+    if (input.kind == Cell::Kind::Number && !input.percent && std::fabs(input.number) >= 1.0
+        && NumberFormat(book.style(ref).format).isPercent()) {
+        if (const auto percent = CellInput::readNumber(typed.trimmed() + u'%', locale))
+            input.number = *percent;
+    }
     switch (input.kind) {
     case Cell::Kind::Empty:
         book.clear(ref);

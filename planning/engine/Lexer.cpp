@@ -48,17 +48,88 @@ private:
         case u'-': return single(token, Token::Type::Minus);
         case u'*': return single(token, Token::Type::Star);
         case u'/': return single(token, Token::Type::Slash);
+        case u'^': return single(token, Token::Type::Caret);
+        case u'&': return single(token, Token::Type::Ampersand);
         case u'%': return single(token, Token::Type::Percent);
         case u'(': return single(token, Token::Type::LParen);
         case u')': return single(token, Token::Type::RParen);
+        case u';':
+        case u',': return single(token, Token::Type::Separator);
+        case u'=': return single(token, Token::Type::Equal);
+        case u'<':
+            if (at(1) == u'>')
+                return pair(token, Token::Type::NotEqual);
+            if (at(1) == u'=')
+                return pair(token, Token::Type::LessEqual);
+            return single(token, Token::Type::Less);
+        case u'>':
+            if (at(1) == u'=')
+                return pair(token, Token::Type::GreaterEqual);
+            return single(token, Token::Type::Greater);
+        case u'"': return string(token);
+        case u'#': return error(token);
         case u'\'': return quotedReference(token);
         default: break;
         }
-        if (isDigit(c) || ((c == u'.' || c == u',') && m_pos + 1 < m_text.size() && isDigit(m_text[m_pos + 1])))
+        if (isDigit(c) || (c == u'.' && m_pos + 1 < m_text.size() && isDigit(m_text[m_pos + 1])))
             return number(token);
         if (isNameChar(c))
             return name(token);
         return fail(m_pos, QStringLiteral("Недопустимый знак «%1».").arg(c));
+    }
+
+    QChar at(qsizetype ahead) const
+    {
+        return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar();
+    }
+
+    bool pair(Token &token, Token::Type type)
+    {
+        token.type = type;
+        m_pos += 2;
+        return true;
+    }
+
+    // "текст", a quote inside doubled.
+    bool string(Token &token)
+    {
+        ++m_pos;
+        QString text;
+        for (;;) {
+            if (m_pos >= m_text.size())
+                return fail(token.position, QStringLiteral("Не закрыта кавычка в тексте."));
+            if (m_text[m_pos] == u'"') {
+                if (at(1) == u'"') {
+                    text += u'"';
+                    m_pos += 2;
+                    continue;
+                }
+                ++m_pos;
+                break;
+            }
+            text += m_text[m_pos++];
+        }
+        token.type = Token::Type::String;
+        token.string = text;
+        return true;
+    }
+
+    // An error value written out, up to its "!" or "?".
+    bool error(Token &token)
+    {
+        qsizetype end = m_pos + 1;
+        while (end < m_text.size() && end - m_pos < 12 && m_text[end] != u'!' && m_text[end] != u'?')
+            ++end;
+        if (end < m_text.size() && (m_text[end] == u'!' || m_text[end] == u'?')) {
+            ErrorCode code = ErrorCode::Value;
+            if (readError(m_text.mid(m_pos, end - m_pos + 1).toString(), code)) {
+                token.type = Token::Type::Error;
+                token.error = code;
+                m_pos = end + 1;
+                return true;
+            }
+        }
+        return fail(m_pos, QStringLiteral("Недопустимый знак «#»."));
     }
 
     bool single(Token &token, Token::Type type)
@@ -135,7 +206,8 @@ private:
         return cellAddress(token);
     }
 
-    // A bare cell address, or an unquoted sheet name followed by "!".
+    // A cell address or range, an unquoted sheet name followed by "!", or a
+    // name (of a function when "(" follows).
     bool name(Token &token)
     {
         const qsizetype start = m_pos;
@@ -147,11 +219,35 @@ private:
             ++m_pos;
             return cellAddress(token);
         }
+        const QStringView word = m_text.mid(start, m_pos - start);
+        qsizetype after = m_pos;
+        while (after < m_text.size() && m_text[after].isSpace())
+            ++after;
+        const bool call = after < m_text.size() && m_text[after] == u'(';
+        if (call || !parseCellName(word)) {
+            token.type = Token::Type::Name;
+            return true;
+        }
         m_pos = start;
         return cellAddress(token);
     }
 
     bool cellAddress(Token &token)
+    {
+        if (!address(token.cell, token.colAbsolute, token.rowAbsolute))
+            return false;
+        token.type = Token::Type::Reference;
+        // A range: the first cell, ":" and the last.
+        if (m_pos < m_text.size() && m_text[m_pos] == u':') {
+            ++m_pos;
+            if (!address(token.last, token.lastColAbsolute, token.lastRowAbsolute))
+                return false;
+            token.isRange = true;
+        }
+        return true;
+    }
+
+    bool address(CellPos &cell, bool &colAbsolute, bool &rowAbsolute)
     {
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && isNameChar(m_text[m_pos]))
@@ -159,13 +255,12 @@ private:
         const QStringView address = m_text.mid(start, m_pos - start);
         if (address.isEmpty())
             return fail(start, QStringLiteral("Ожидается адрес ячейки."));
-        const auto cell = parseCellName(address);
-        if (!cell)
+        const auto parsed = parseCellName(address);
+        if (!parsed)
             return fail(start, QStringLiteral("«%1» не является адресом ячейки.").arg(address));
-        token.type = Token::Type::Reference;
-        token.cell = *cell;
-        token.colAbsolute = address.startsWith(u'$');
-        token.rowAbsolute = address.indexOf(u'$', 1) > 0;
+        cell = *parsed;
+        colAbsolute = address.startsWith(u'$');
+        rowAbsolute = address.indexOf(u'$', 1) > 0;
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +67,41 @@ Digits roundedDigits(double value, int decimals, int shift)
     return out;
 }
 
+// |value| × 10^shift in exponent form with `decimals` decimals, rounded
+// half away from zero after taking the value to 15 significant digits:
+// "1,00E+309" for 1e307 shown in per cent with two decimals.
+QString scientific(double value, int decimals, int shift, const QLocale &locale)
+{
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    const QString text = QString::fromLatin1(buf, end - buf);
+    const qsizetype e = text.indexOf(u'e');
+    QString digits = text.left(1) + text.mid(2, e - 2);
+    int exponent = text.mid(e + 1).toInt() + shift;
+    const int keep = std::min<int>(int(digits.size()), decimals + 1);
+    bool carry = keep < digits.size() && digits[keep] >= u'5';
+    digits.truncate(keep);
+    for (qsizetype i = digits.size() - 1; carry && i >= 0; --i) {
+        carry = digits[i] == u'9';
+        digits[i] = carry ? u'0' : QChar(digits[i].unicode() + 1);
+    }
+    if (carry) {
+        digits.prepend(u'1');
+        digits.chop(1);
+        ++exponent;
+    }
+    digits = digits.leftJustified(decimals + 1, u'0');
+    QString out;
+    if (value < 0)
+        out += locale.negativeSign();
+    out += digits.left(1);
+    if (decimals > 0)
+        out += locale.decimalPoint() + digits.mid(1);
+    out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+    out += QString::number(std::abs(exponent)).rightJustified(2, u'0');
+    return out;
+}
+
 QString grouped(const QString &whole, const QString &separator)
 {
     QString out;
@@ -95,7 +131,12 @@ QString NumberFormat::display(double value, const QLocale &locale) const
 {
     if (m_general)
         return general(value, 10, locale);
-    const Digits d = roundedDigits(value, m_decimals, m_percent ? 2 : 0);
+    const int shift = m_percent ? 2 : 0;
+    // Beyond 15 digits before the point a spreadsheet has no more digits
+    // to show: the exponent form, as the general format does.
+    if (value != 0.0 && std::floor(std::log10(std::fabs(value))) + shift >= 15)
+        return scientific(value, m_decimals, shift, locale) + (m_percent ? QStringLiteral("%") : QString());
+    const Digits d = roundedDigits(value, m_decimals, shift);
     QString out;
     if (value < 0 && !d.zero)
         out += locale.negativeSign();
@@ -113,9 +154,45 @@ QString NumberFormat::display(const Value &value, const QLocale &locale) const
         return display(value.number(), locale);
     if (value.isText())
         return value.text();
+    if (value.isBoolean())
+        return booleanText(value.truth());
     if (value.isError())
         return errorText(value.error());
     return QString();
+}
+
+QString NumberFormat::exact(double value, bool percent, const QLocale &locale)
+{
+    if (value == 0.0)
+        return percent ? QStringLiteral("0%") : QStringLiteral("0");
+    // The shortest digits that read back as this very number.
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
+    const QString text = QString::fromLatin1(buf, end - buf);
+    const qsizetype e = text.indexOf(u'e');
+    const QString digits = text.left(1) + (e > 1 ? text.mid(2, e - 2) : QString());
+    // Per cent moves the point two places in decimal, never through a
+    // product that could overflow or round.
+    const int exponent = text.mid(e + 1).toInt() + (percent ? 2 : 0);
+    QString out;
+    if (value < 0)
+        out += locale.negativeSign();
+    if (exponent >= 15 || exponent < -9) {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += locale.decimalPoint() + digits.mid(1);
+        out += (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
+               + QString::number(std::abs(exponent)).rightJustified(2, u'0');
+    } else if (exponent < 0) {
+        out += QStringLiteral("0") + locale.decimalPoint() + QString(-exponent - 1, u'0') + digits;
+    } else if (exponent + 1 >= digits.size()) {
+        out += digits + QString(exponent + 1 - digits.size(), u'0');
+    } else {
+        out += digits.left(exponent + 1) + locale.decimalPoint() + digits.mid(exponent + 1);
+    }
+    if (percent)
+        out += u'%';
+    return out;
 }
 
 QString NumberFormat::general(double value, int digits, const QLocale &locale)

@@ -13,6 +13,9 @@ namespace tarvo::planning {
 // and a no-break blank in Russian). As in spreadsheet programs, a value is
 // first taken to 15 significant digits and then rounded half away from zero
 // to the format's decimals; a result that rounds to zero shows no minus.
+// A number with more than 15 digits before the point shows in exponent form
+// with the format's decimals ("1,00E+20"), as there are no more digits to
+// show. Truth values show as "ИСТИНА" and "ЛОЖЬ".
 class NumberFormat
 {
 public:
@@ -31,6 +34,11 @@ public:
     // zeros dropped; very large or very small magnitudes in exponent form
     // (six digits in a cell's width, all of them from 15 digits on).
     static QString general(double value, int digits, const QLocale &locale);
+
+    // The number in as few digits as read back as exactly this number, in
+    // the locale's notation, in per cent with "%" when `percent`; exponent
+    // form from 10^15 and below 10^-9.
+    static QString exact(double value, bool percent, const QLocale &locale);
 
 private:
     bool m_general = true;

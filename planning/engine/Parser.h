@@ -13,9 +13,12 @@
 namespace tarvo::planning {
 
 // Reads a formula (the text after its "=") into an expression tree.
-// Precedence from loose to tight: + and - (binary); * and /; unary - and +;
-// the postfix percent; numbers, references and brackets. Operators of one
-// level group from the left, so a*b/c is (a*b)/c.
+// Precedence from loose to tight, as in spreadsheets: comparisons; &; + and -
+// (binary); * and /; ^; unary - and + (so -2^2 is 4); the postfix percent;
+// numbers, texts, references, ranges, function calls and brackets.
+// Operators of one level group from the left, so a*b/c is (a*b)/c and
+// 2^3^2 is 64. A call of a known function with the wrong number of
+// arguments is refused; an unknown name is read and gives #ИМЯ?.
 class Parser
 {
 public:

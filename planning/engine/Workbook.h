@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace tarvo::planning {
@@ -27,8 +30,9 @@ struct SheetLayout
 // A workbook: named sheets of cells holding numbers, texts and formulas.
 // Every change of a cell recalculates, in the order of their dependencies,
 // the formulas that read it directly or through other formulas, and only
-// those. Formulas caught in a reference cycle, and the formulas that read
-// them, get the #ЦИКЛ! error; recalculation always ends.
+// those. Formulas caught in a reference cycle get the #ЦИКЛ! error; a formula
+// that reads one is computed from it like from any other value, so results
+// never depend on the order in which the formulas were typed.
 class Workbook
 {
 public:
@@ -57,6 +61,22 @@ public:
     // refused: the cell keeps what it held and the fault is returned.
     std::optional<FormulaError> setFormula(const CellRef &ref, const QString &source);
     void clear(const CellRef &ref);
+    // What the cell holds, and putting it back. A formula that can no longer
+    // be read (its sheet renamed) is kept as text.
+    CellContent content(const CellRef &ref) const;
+    void setContent(const CellRef &ref, const CellContent &content);
+
+    // The formula `source` (with its "="), written on cell `from`, as it
+    // reads when copied to `to`: relative references moved by as many rows
+    // and columns, "$" parts kept, references moved off the sheet turned
+    // into #ССЫЛКА!. The fault when `source` cannot be read.
+    std::variant<QString, FormulaError> relocatedFormula(const QString &source, const CellRef &from,
+                                                         const CellRef &to) const;
+
+    // The cells that changes since the last call caught in a new reference
+    // cycle (cells already in a cycle before not counted); the list starts
+    // afresh after each call.
+    QList<CellRef> takeNewCycle();
 
     // The cell, or nullptr for an empty one.
     const Cell *cell(const CellRef &ref) const;
@@ -85,11 +105,20 @@ private:
     void recalculateFrom(const CellRef &ref);
     void recalculate(const QSet<CellRef> &formulas);
     Cell *find(const CellRef &ref);
+    // The formula cells reading the cell, directly or through a range.
+    QSet<CellRef> readersOf(const CellRef &ref) const;
+    QList<Value> rangeValues(const SheetRange &range) const;
+    static QList<CellRef> cycleMembers(const QHash<CellRef, int> &waiting,
+                                       const QHash<CellRef, QSet<CellRef>> &readers);
+    std::variant<std::unique_ptr<Expr>, FormulaError> parse(const QString &source, int sheet) const;
 
     std::vector<SheetData> m_sheets;
     int m_activeSheet = 0;
     // For every cell read by formulas, the formula cells reading it.
     QHash<CellRef, QSet<CellRef>> m_readers;
+    // Every range read by formulas, with the formula cell reading it.
+    QList<std::pair<SheetRange, CellRef>> m_rangeReaders;
+    QList<CellRef> m_newCycle;
 };
 
 } // namespace tarvo::planning

@@ -64,7 +64,7 @@ QVariant SheetModel::cellData(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole: {
         if (cell && cell->value.isNumber())
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignBottom);
-        if (cell && cell->value.isError())
+        if (cell && (cell->value.isError() || cell->value.isBoolean()))
             return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignBottom);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignBottom);
     }

@@ -1,5 +1,6 @@
 #include "planning/ui/SheetView.h"
 
+#include "planning/ui/CellClipboard.h"
 #include "planning/ui/SheetDelegate.h"
 #include "planning/ui/SheetModel.h"
 #include "planning/ui/WorkbookDocument.h"
@@ -12,9 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
@@ -118,11 +122,12 @@ void SheetView::editCurrent()
         edit(currentIndex());
 }
 
-void SheetView::copySelection()
+CellRange SheetView::selectedRange() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
+    const QModelIndex current = currentIndex();
     if (selected.isEmpty())
-        return;
+        return {{current.row(), current.column()}, {current.row(), current.column()}};
     int top = selected.first().row(), bottom = top, left = selected.first().column(), right = left;
     for (const QModelIndex &i : selected) {
         top = std::min(top, i.row());
@@ -130,16 +135,42 @@ void SheetView::copySelection()
         left = std::min(left, i.column());
         right = std::max(right, i.column());
     }
-    QStringList lines;
-    for (int r = top; r <= bottom; ++r) {
-        QStringList fields;
-        for (int c = left; c <= right; ++c) {
-            if (!isColumnHidden(c))
-                fields << m_model->index(r, c).data(Qt::DisplayRole).toString();
-        }
-        lines << fields.join(u'\t');
-    }
-    QApplication::clipboard()->setText(lines.join(u'\n'));
+    return {{top, left}, {bottom, right}};
+}
+
+void SheetView::putOnClipboard(bool cut)
+{
+    if (!currentIndex().isValid())
+        return;
+    QApplication::clipboard()->setMimeData(
+        CellClipboard::copy(*m_model->document(), m_model->sheet(), selectedRange(), cut, QLocale()));
+}
+
+void SheetView::copySelection()
+{
+    putOnClipboard(false);
+}
+
+void SheetView::cutSelection()
+{
+    putOnClipboard(true);
+}
+
+void SheetView::paste()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !currentIndex().isValid())
+        return;
+    const CellRange target = selectedRange();
+    const QList<CellState> cells = CellClipboard::paste(
+        *m_model->document(), *data, {m_model->sheet(), target.first.row, target.first.col}, QLocale());
+    if (cells.isEmpty())
+        return;
+    const bool cut = CellClipboard::isCut(*data);
+    m_model->document()->put(cut ? QStringLiteral("Перемещение") : QStringLiteral("Вставка"), cells);
+    // Cut cells are moved once.
+    if (cut)
+        QApplication::clipboard()->clear();
 }
 
 void SheetView::clearSelection()
@@ -148,6 +179,16 @@ void SheetView::clearSelection()
     for (const QModelIndex &i : selectionModel()->selectedIndexes())
         cells.append({m_model->sheet(), i.row(), i.column()});
     m_model->document()->clear(cells);
+}
+
+void SheetView::undo()
+{
+    m_model->document()->undoStack()->undo();
+}
+
+void SheetView::redo()
+{
+    m_model->document()->undoStack()->redo();
 }
 
 void SheetView::keyPressEvent(QKeyEvent *event)
@@ -164,8 +205,23 @@ void SheetView::keyPressEvent(QKeyEvent *event)
                 event->accept();
                 return;
             }
-            if (event->matches(QKeySequence::Copy)) {
-                copySelection();
+            const std::pair<QKeySequence::StandardKey, void (SheetView::*)()> commands[] = {
+                {QKeySequence::Copy, &SheetView::copySelection}, {QKeySequence::Cut, &SheetView::cutSelection},
+                {QKeySequence::Paste, &SheetView::paste},        {QKeySequence::Undo, &SheetView::undo},
+                {QKeySequence::Redo, &SheetView::redo},
+            };
+            for (const auto &[key, command] : commands) {
+                if (event->matches(key)) {
+                    (this->*command)();
+                    event->accept();
+                    return;
+                }
+            }
+            // Redo answers Ctrl+Y and Ctrl+Shift+Z on every platform.
+            const QKeyCombination combination = event->keyCombination();
+            if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
+                || combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+                redo();
                 event->accept();
                 return;
             }
@@ -182,14 +238,33 @@ void SheetView::contextMenuEvent(QContextMenuEvent *event)
             setCurrentIndex(at);
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("CellMenu"));
+        QUndoStack *stack = m_model->document()->undoStack();
+        QAction *undo = menu.addAction(QStringLiteral("&Отменить"), this, &SheetView::undo);
+        undo->setObjectName(QStringLiteral("actUndo"));
+        undo->setShortcut(QKeySequence::Undo);
+        undo->setEnabled(stack->canUndo());
+        QAction *redo = menu.addAction(QStringLiteral("&Повторить"), this, &SheetView::redo);
+        redo->setObjectName(QStringLiteral("actRedo"));
+        redo->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Y));
+        redo->setEnabled(stack->canRedo());
+        menu.addSeparator();
         QAction *edit = menu.addAction(QStringLiteral("&Изменить ячейку"), this, &SheetView::editCurrent);
         edit->setObjectName(QStringLiteral("actEdit"));
         edit->setShortcut(QKeySequence(Qt::Key_F2));
         edit->setEnabled(currentIndex().isValid());
+        QAction *cut = menu.addAction(QStringLiteral("&Вырезать"), this, &SheetView::cutSelection);
+        cut->setObjectName(QStringLiteral("actCut"));
+        cut->setShortcut(QKeySequence::Cut);
+        cut->setEnabled(selectionModel()->hasSelection());
         QAction *copy = menu.addAction(QStringLiteral("&Копировать"), this, &SheetView::copySelection);
         copy->setObjectName(QStringLiteral("actCopy"));
         copy->setShortcut(QKeySequence::Copy);
         copy->setEnabled(selectionModel()->hasSelection());
+        QAction *paste = menu.addAction(QStringLiteral("Вст&авить"), this, &SheetView::paste);
+        paste->setObjectName(QStringLiteral("actPaste"));
+        paste->setShortcut(QKeySequence::Paste);
+        const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+        paste->setEnabled(clipboard && (clipboard->hasText() || clipboard->hasFormat(QString::fromLatin1(CellClipboard::MimeType))));
         QAction *clear = menu.addAction(QStringLiteral("&Очистить"), this, &SheetView::clearSelection);
         clear->setObjectName(QStringLiteral("actClear"));
         clear->setShortcut(QKeySequence(Qt::Key_Delete));

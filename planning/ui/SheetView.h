@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planning/engine/CellRef.h"
+
 #include <QList>
 #include <QTableView>
 
@@ -15,7 +17,9 @@ class SheetModel;
 // over their cells, and the keys of a spreadsheet: Enter or F2 or a double
 // click edits the current cell (typing starts editing with the key typed),
 // Enter in the editor enters the text and moves one cell down, Esc gives up
-// the edit, Delete clears the selected cells, Ctrl+C copies them. A formula
+// the edit (and only the edit: the window stays), Delete clears the selected
+// cells, Ctrl+X, Ctrl+C and Ctrl+V cut, copy and paste them, Ctrl+Z undoes
+// the last change of cells and Ctrl+Y or Ctrl+Shift+Z redoes it. A formula
 // that cannot be read is shown in the error box and handed back for
 // correction. The right mouse button offers the commands.
 class SheetView : public QTableView
@@ -38,7 +42,14 @@ public:
     using QTableView::edit;
     void editCurrent();
     void copySelection();
+    void cutSelection();
+    void paste();
     void clearSelection();
+    void undo();
+    void redo();
+
+    // The selected rectangle (the current cell when nothing is selected).
+    CellRange selectedRange() const;
 
 signals:
     void exportRequested();
@@ -55,6 +66,7 @@ private:
     void applyLayout();
     void placeTextBoxes();
     void inputRefused(const QModelIndex &index, const QString &typed, const QString &message);
+    void putOnClipboard(bool cut);
 
     SheetModel *m_model;
     SheetDelegate *m_delegate;

@@ -31,6 +31,8 @@ private slots:
     void editTextReadsBack_data();
     void editTextReadsBack();
     void enteredFormula();
+    void numberTypedIntoAPercentCell_data();
+    void numberTypedIntoAPercentCell();
     void percentTypedIntoAGeneralCell_data();
     void percentTypedIntoAGeneralCell();
 };
@@ -72,6 +74,11 @@ void TstPlanningFormat::display_data()
     QTest::newRow("general large") << ru() << "" << 123456789012.0 << "1,23457E+11";
     QTest::newRow("general small") << ru() << "" << 0.00000000012 << "1,2E-10";
     QTest::newRow("general negative") << us() << "" << -0.5 << "-0.5";
+    // Beyond 15 digits before the point there are no digits left to show.
+    QTest::newRow("0% beyond the digits") << ru() << "0%" << 1e307 << "1E+309%";
+    QTest::newRow("0.00% beyond the digits") << ru() << "0.00%" << -1e307 << "-1,00E+309%";
+    QTest::newRow("0.00 beyond the digits") << ru() << "0.00" << 123456789e12 << "1,23E+20";
+    QTest::newRow("grouped beyond the digits rounds up") << ru() << "#,##0.00" << 9.999e20 << "1,00E+21";
 }
 
 void TstPlanningFormat::display()
@@ -90,8 +97,13 @@ void TstPlanningFormat::values_data()
 
     QTest::newRow("empty") << Value() << "";
     QTest::newRow("text") << Value(QStringLiteral("Расчет")) << "Расчет";
-    QTest::newRow("division by zero") << Value(ErrorCode::Div0) << "#DIV/0!";
+    QTest::newRow("division by zero") << Value(ErrorCode::Div0) << "#ДЕЛ/0!";
     QTest::newRow("cycle") << Value(ErrorCode::Circular) << "#ЦИКЛ!";
+    QTest::newRow("value") << Value(ErrorCode::Value) << "#ЗНАЧ!";
+    QTest::newRow("reference") << Value(ErrorCode::Ref) << "#ССЫЛКА!";
+    QTest::newRow("number") << Value(ErrorCode::Num) << "#ЧИСЛО!";
+    QTest::newRow("name") << Value(ErrorCode::Name) << "#ИМЯ?";
+    QTest::newRow("true") << Value::boolean(true) << "ИСТИНА";
 }
 
 void TstPlanningFormat::values()
@@ -152,6 +164,12 @@ void TstPlanningFormat::editTextReadsBack_data()
     QTest::newRow("text that reads as a formula") << "'=A1" << "" << "'=A1";
     QTest::newRow("plain text") << "руб." << "" << "руб.";
     QTest::newRow("formula as written") << "=( A1*2)" << "0.00" << "=( A1*2)";
+    QTest::newRow("huge under a percent format") << "1E+309%" << "0%" << "1E+309%";
+    QTest::newRow("largest number") << "1,7976931348623157E+308" << "" << "1,7976931348623157E+308";
+    QTest::newRow("more than 15 digits to be exact") << "0,30000000000000004" << "" << "0,30000000000000004";
+    QTest::newRow("smallest number") << "5E-324" << "" << "5E-324";
+    QTest::newRow("fraction of a per cent") << "0,5%" << "0.00%" << "0,5%";
+    QTest::newRow("negative per cent") << "-7" << "0.00%" << "-7%";
 }
 
 void TstPlanningFormat::editTextReadsBack()
@@ -186,6 +204,36 @@ void TstPlanningFormat::enteredFormula()
     QCOMPARE(book.cell({s, 0, 1})->text, QStringLiteral("=A1*2"));
     QVERIFY(!enterInput(book, {s, 0, 1}, QString(), ru()));
     QCOMPARE(book.cell({s, 0, 1}), nullptr);
+}
+
+void TstPlanningFormat::numberTypedIntoAPercentCell_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("whole number is per cent") << "0.00%" << "7" << 0.07;
+    QTest::newRow("with the sign") << "0.00%" << "7%" << 0.07;
+    QTest::newRow("fraction below one as it stands") << "0.00%" << "0,07" << 0.07;
+    QTest::newRow("half as it stands") << "0%" << "0,5" << 0.5;
+    QTest::newRow("one is one per cent") << "0.00%" << "1" << 0.01;
+    QTest::newRow("over a hundred") << "0.00%" << "150" << 1.5;
+    QTest::newRow("negative") << "0.00%" << "-5" << -0.05;
+    QTest::newRow("decimal per cent") << "0.00%" << "35,6" << 0.356;
+    QTest::newRow("not a percent cell") << "0.00" << "7" << 7.0;
+}
+
+void TstPlanningFormat::numberTypedIntoAPercentCell()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    Workbook book;
+    const int s = book.addSheet(QStringLiteral("Лист"));
+    book.setStyle({s, 2, 2}, {format, false});
+    QVERIFY(!enterInput(book, {s, 2, 2}, typed, ru()));
+    QCOMPARE(book.value({s, 2, 2}), Value(value));
+    QCOMPARE(book.style({s, 2, 2}).format, format);
 }
 
 void TstPlanningFormat::percentTypedIntoAGeneralCell_data()

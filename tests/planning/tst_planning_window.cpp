@@ -7,6 +7,7 @@
 #include "planning/ui/WorkbookDocument.h"
 #include "planning/ui/WorkbookView.h"
 #include "tests/common/Modal.h"
+#include "tests/planning/PlanningWindowDriver.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -27,45 +28,7 @@
 using namespace tarvo;
 using namespace tarvo::planning;
 
-namespace {
-
-constexpr int Results = 0;
-constexpr int Givens = 1;
-constexpr int Calculation = 2;
-
-// Types key by key, Cyrillic included.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-QModelIndex cell(SheetView *view, const char *name)
-{
-    const CellPos pos = parseCellName(QString::fromLatin1(name)).value();
-    return view->model()->index(pos.row, pos.col);
-}
-
-QString shown(SheetView *view, const char *name)
-{
-    return cell(view, name).data(Qt::DisplayRole).toString();
-}
-
-// The open cell editor of a view, or nullptr.
-QLineEdit *editorOf(SheetView *view)
-{
-    // A closed editor is hidden until it is deleted.
-    for (QLineEdit *editor : view->viewport()->findChildren<QLineEdit *>(QStringLiteral("CellEditor"))) {
-        if (editor->isVisible())
-            return editor;
-    }
-    return nullptr;
-}
-
-// The Russian thousands separator is a no-break blank, written "_" here.
-QString nb(const QString &text) { return QString(text).replace(u'_', QChar(0x00A0)); }
-
-} // namespace
+using namespace tarvo::planning::windowtest;
 
 class TstPlanningWindow : public QObject
 {
@@ -120,28 +83,12 @@ void TstPlanningWindow::cleanup()
 
 void TstPlanningWindow::focusCell(SheetView *view, const char *name)
 {
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    for (int s = 0; s < 3; ++s) {
-        if (sheet(s) == view)
-            m_form->container()->setCurrentSheet(s);
-    }
-    QApplication::setActiveWindow(m_form.get());
-    view->setFocus();
-    view->setCurrentIndex(cell(view, name));
-    QTRY_VERIFY(view->hasFocus());
+    windowtest::focusCell(*m_form, view, name);
 }
 
 void TstPlanningWindow::enterText(SheetView *view, const QString &text)
 {
-    // The first key opens the editor, the rest go into it.
-    typeText(view, text.left(1));
-    QLineEdit *editor = editorOf(view);
-    QVERIFY(editor);
-    typeText(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The editor hands its text over from the event loop.
-    QTRY_VERIFY(!view->isEditing());
+    windowtest::enterText(view, text);
 }
 
 void TstPlanningWindow::windowAndControls()
@@ -337,11 +284,12 @@ void TstPlanningWindow::refusedFormulaIsShownAndHandedBack()
     SheetView *calc = sheet(Calculation);
     focusCell(calc, "D12");
     QString boxText;
+    // The window itself is modal: the box is the other modal widget.
     test::whenModal([&boxText](QWidget *w) {
         if (auto *box = qobject_cast<QMessageBox *>(w))
             boxText = box->text();
         w->close();
-    });
+    }, m_form.get());
     enterText(calc, QStringLiteral("=(C23*"));
     QTRY_VERIFY(!boxText.isEmpty());
     QVERIFY2(boxText.startsWith(QStringLiteral("Ошибка в формуле.")), qPrintable(boxText));
@@ -361,7 +309,19 @@ void TstPlanningWindow::typedCycleShowsTheErrorValue()
 {
     SheetView *calc = sheet(Calculation);
     focusCell(calc, "D3");
+    QStringList told;
+    test::whenModal([&told](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            told << box->text();
+        w->close();
+    }, m_form.get());
     enterText(calc, QStringLiteral("=D2"));
+    QTRY_COMPARE(told.size(), 1);
+    // Said once, naming the cells of the cycle.
+    QVERIFY2(told[0].startsWith(QStringLiteral("Циклическая ссылка")), qPrintable(told[0]));
+    QVERIFY(told[0].contains(QStringLiteral("Расчет!D2")) && told[0].contains(QStringLiteral("Расчет!D3")));
+    QTest::qWait(100);
+    QCOMPARE(told.size(), 1);
     QCOMPARE(shown(calc, "D3"), QStringLiteral("#ЦИКЛ!"));
     QCOMPARE(shown(calc, "D2"), QStringLiteral("#ЦИКЛ!"));
     QCOMPARE(shown(sheet(Results), "D2"), QStringLiteral("#ЦИКЛ!"));
@@ -379,7 +339,7 @@ void TstPlanningWindow::zeroRateChangeShowsDivisionByZero()
     focusCell(calc, "B55");
     enterText(calc, QStringLiteral("0"));
     QCOMPARE(shown(calc, "D46"), QStringLiteral("0,00"));
-    QCOMPARE(shown(calc, "D43"), QStringLiteral("#DIV/0!"));
+    QCOMPARE(shown(calc, "D43"), QStringLiteral("#ДЕЛ/0!"));
     QCOMPARE(shown(calc, "D47"), QStringLiteral("2,33"));
     QCOMPARE(cell(calc, "D43").data(Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter, int(Qt::AlignHCenter));
 }
@@ -391,8 +351,9 @@ void TstPlanningWindow::deleteClearsAndCopyTakesTheShownText()
     calc->selectionModel()->select(QItemSelection(cell(calc, "C34"), cell(calc, "D35")),
                                    QItemSelectionModel::ClearAndSelect);
     QTest::keySequence(calc, QKeySequence::Copy);
-    QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("PV=P-Npv\t") + nb("2_669_323,87") + QStringLiteral("\nV1=V-Nнсп\t") + nb("7_142_857,14"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("PV=P-Npv\t") + nb("2_669_323,87")
+                                                    + QStringLiteral("\r\nV1=V-Nнсп\t") + nb("7_142_857,14")
+                                                    + QStringLiteral("\r\n"));
     // Clearing the sales tax rate: no sales tax, the revenue whole.
     calc->setCurrentIndex(cell(calc, "C23"));
     calc->selectionModel()->select(cell(calc, "C23"), QItemSelectionModel::ClearAndSelect);
@@ -438,8 +399,8 @@ void TstPlanningWindow::contextMenuOffersTheCommands()
     const QPoint at = calc->visualRect(cell(calc, "D12")).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, calc->viewport()->mapToGlobal(at));
     QApplication::sendEvent(calc->viewport(), &event);
-    QCOMPARE(actions, (QStringList{"&Изменить ячейку", "&Копировать", "&Очистить",
-                                   "&Сохранить книгу в файл Excel..."}));
+    QCOMPARE(actions, (QStringList{"&Отменить", "&Повторить", "&Изменить ячейку", "&Вырезать", "&Копировать",
+                                   "Вст&авить", "&Очистить", "&Сохранить книгу в файл Excel..."}));
     // The right click made the cell under it current.
     QCOMPARE(calc->currentIndex(), cell(calc, "D12"));
 }

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <cmath>
 
 using namespace tarvo::planning;
@@ -64,6 +66,10 @@ private slots:
     void formulaEnteredBeforeItsInputs();
     void refusedFormulaKeepsTheCell();
     void textInAnInputGivesValueError();
+    void resultsDoNotDependOnTypingOrder();
+    void rangesFollowTheirCells();
+    void newCycleIsToldOnce();
+    void copiedFormulaMovesItsReferences();
 };
 
 void TstPlanningWorkbook::storedFigures_data()
@@ -206,7 +212,7 @@ void TstPlanningWorkbook::zeroRateChangeDividesByZero()
     book.setNumber(ref(rateChange), 0.0);
     QCOMPARE(book.value(ref(profitChange)), Value(0.0));
     QCOMPARE(book.value(ref(elasticity)), Value(ErrorCode::Div0));
-    QCOMPARE(errorText(book.value(ref(elasticity)).error()), QStringLiteral("#DIV/0!"));
+    QCOMPARE(errorText(book.value(ref(elasticity)).error()), QStringLiteral("#ДЕЛ/0!"));
     QVERIFY(book.value(ref(otherElasticity)).isNumber());
     // A rate change again mends it.
     book.setNumber(ref(rateChange), 0.05);
@@ -295,6 +301,92 @@ void TstPlanningWorkbook::textInAnInputGivesValueError()
     book.setText(at(book, Givens, "C3"), QStringLiteral("много"));
     QCOMPARE(book.value(at(book, Calculation, "D3")), Value(ErrorCode::Value));
     QCOMPARE(book.value(at(book, Results, "D2")), Value(ErrorCode::Value));
+}
+
+void TstPlanningWorkbook::resultsDoNotDependOnTypingOrder()
+{
+    // A cycle A1 <-> B1, a formula reading it after a division by zero, and
+    // a sum over all three: typed in every order, the same results.
+    const QList<std::pair<CellPos, QString>> formulas = {
+        {{0, 2}, QStringLiteral("=1/0+A1")},
+        {{0, 0}, QStringLiteral("=B1")},
+        {{0, 1}, QStringLiteral("=A1")},
+        {{0, 3}, QStringLiteral("=СУММ(A1:C1)")},
+    };
+    QList<int> order = {0, 1, 2, 3};
+    int orders = 0;
+    do {
+        Workbook book;
+        const int s = book.addSheet(QStringLiteral("Лист"));
+        for (int i : order)
+            QVERIFY(!book.setFormula({s, formulas[i].first.row, formulas[i].first.col}, formulas[i].second));
+        const QString where = QStringLiteral("order %1%2%3%4").arg(order[0]).arg(order[1]).arg(order[2]).arg(order[3]);
+        QVERIFY2(book.value({s, 0, 0}) == Value(ErrorCode::Circular), qPrintable(where));
+        QVERIFY2(book.value({s, 0, 1}) == Value(ErrorCode::Circular), qPrintable(where));
+        QVERIFY2(book.value({s, 0, 2}) == Value(ErrorCode::Div0), qPrintable(where));
+        QVERIFY2(book.value({s, 0, 3}) == Value(ErrorCode::Circular), qPrintable(where));
+        // Breaking the cycle recomputes all that read it.
+        book.setNumber({s, 0, 1}, 5);
+        QVERIFY2(book.value({s, 0, 0}) == Value(5.0), qPrintable(where));
+        QVERIFY2(book.value({s, 0, 3}) == Value(ErrorCode::Div0), qPrintable(where));
+        ++orders;
+    } while (std::next_permutation(order.begin(), order.end()));
+    QCOMPARE(orders, 24);
+}
+
+void TstPlanningWorkbook::rangesFollowTheirCells()
+{
+    Workbook book;
+    const int s = book.addSheet(QStringLiteral("Лист"));
+    const int other = book.addSheet(QStringLiteral("Другой"));
+    QVERIFY(!book.setFormula({s, 0, 3}, QStringLiteral("=СУММ(A1:A3)+СУММ('Другой'!B1:B2)")));
+    book.setNumber({s, 1, 0}, 4);
+    QCOMPARE(book.value({s, 0, 3}), Value(4.0));
+    book.setNumber({other, 1, 1}, 10);
+    QCOMPARE(book.value({s, 0, 3}), Value(14.0));
+    // A cell outside the range changes nothing; a formula inside feeds it.
+    book.setNumber({s, 4, 0}, 100);
+    QVERIFY(!book.setFormula({s, 2, 0}, QStringLiteral("=A5/2")));
+    QCOMPARE(book.value({s, 0, 3}), Value(64.0));
+    book.setNumber({s, 4, 0}, 0);
+    QCOMPARE(book.value({s, 0, 3}), Value(14.0));
+    // A range holding its own formula is a cycle.
+    QVERIFY(!book.setFormula({s, 0, 0}, QStringLiteral("=СУММ(A1:A3)")));
+    QCOMPARE(book.value({s, 0, 0}), Value(ErrorCode::Circular));
+    QCOMPARE(book.value({s, 0, 3}), Value(ErrorCode::Circular));
+    book.clear({s, 0, 0});
+    QCOMPARE(book.value({s, 0, 3}), Value(14.0));
+}
+
+void TstPlanningWorkbook::newCycleIsToldOnce()
+{
+    Workbook book;
+    const int s = book.addSheet(QStringLiteral("Лист"));
+    QVERIFY(!book.setFormula({s, 0, 0}, QStringLiteral("=B1")));
+    QVERIFY(book.takeNewCycle().isEmpty());
+    QVERIFY(!book.setFormula({s, 0, 1}, QStringLiteral("=A1+1")));
+    QCOMPARE(book.takeNewCycle(), (QList<CellRef>{{s, 0, 0}, {s, 0, 1}}));
+    // Changes that leave the cycle as it was tell nothing new.
+    QVERIFY(!book.setFormula({s, 0, 2}, QStringLiteral("=A1")));
+    QVERIFY(!book.setFormula({s, 0, 1}, QStringLiteral("=A1+2")));
+    QVERIFY(book.takeNewCycle().isEmpty());
+    // Broken and made again: told again.
+    book.setNumber({s, 0, 1}, 1);
+    QVERIFY(book.takeNewCycle().isEmpty());
+    QVERIFY(!book.setFormula({s, 0, 1}, QStringLiteral("=A1")));
+    QCOMPARE(book.takeNewCycle().size(), 2);
+}
+
+void TstPlanningWorkbook::copiedFormulaMovesItsReferences()
+{
+    Workbook book = makePlanningWorkbook();
+    const CellRef from = at(book, Calculation, "D17"); // =(D36*C27)/100%
+    const auto moved = book.relocatedFormula(book.cell(from)->text, from, at(book, Calculation, "E18"));
+    QCOMPARE(std::get<QString>(moved), QStringLiteral("=(E37*D28)/100%"));
+    // Onto another sheet, references without a sheet keep naming theirs.
+    const auto across = book.relocatedFormula(QStringLiteral("=D36*$C$27"), from, at(book, Givens, "D17"));
+    QCOMPARE(std::get<QString>(across), QStringLiteral("='Расчет'!D36*'Расчет'!$C$27"));
+    QVERIFY(std::holds_alternative<FormulaError>(book.relocatedFormula(QStringLiteral("=D36*"), from, from)));
 }
 
 QTEST_APPLESS_MAIN(TstPlanningWorkbook)

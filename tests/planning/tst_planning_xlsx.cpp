@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 
 using namespace tarvo::planning;
 
@@ -23,12 +25,34 @@ CellRef at(const Workbook &book, const char *sheet, const char *cell)
 }
 
 // One member of the .xlsx (a zip file), read with the unzip tool.
-QString member(const QString &file, const QString &name)
+QByteArray memberBytes(const QString &file, const QString &name)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
     unzip.waitForFinished(30000);
-    return QString::fromUtf8(unzip.readAllStandardOutput());
+    return unzip.readAllStandardOutput();
+}
+
+QString member(const QString &file, const QString &name)
+{
+    return QString::fromUtf8(memberBytes(file, name));
+}
+
+// The names of the members of the .xlsx.
+QStringList members(const QString &file)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
+    unzip.waitForFinished(30000);
+    return QString::fromUtf8(unzip.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// How the C library writes a fraction under the current locale.
+QByteArray printed(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    return buf;
 }
 
 // The rows of a comma-separated file, fields in double quotes where needed.
@@ -103,6 +127,11 @@ class TstPlanningXlsx : public QObject
 private slots:
     void initTestCase();
     void fileHoldsFormulasResultsFormatsAndLayout();
+    void displayFollowsTheLocaleAndFilesDoNot();
+    void fileIsTheSameInEveryLocale();
+    void textBoxesStandOverTheirCells_data();
+    void textBoxesStandOverTheirCells();
+    void spreadsheetProgramGetsTheSameFigures_data();
     void spreadsheetProgramGetsTheSameFigures();
     void unwritablePlaceIsReported();
 
@@ -151,8 +180,131 @@ void TstPlanningXlsx::fileHoldsFormulasResultsFormatsAndLayout()
     QVERIFY(styles.contains(QStringLiteral("<name val=\"Arial Cyr\"/>")));
 }
 
+void TstPlanningXlsx::displayFollowsTheLocaleAndFilesDoNot()
+{
+    // This test runs as the program does in a Russian session: the user's
+    // locale taken at start, then the C library's numbers set back to "C".
+    QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+    QCOMPARE(QLocale::system().toString(0.05, 'f', 2), QStringLiteral("0,05"));
+    QCOMPARE(printed(0.05), QByteArray("0.05"));
+}
+
+void TstPlanningXlsx::fileIsTheSameInEveryLocale()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("the unzip tool is not installed");
+    // Written once with the C library's numbers Russian (as a caller that
+    // never set them back leaves them) and once in C.UTF-8.
+    const QString russian = m_dir.filePath(QStringLiteral("ru.xlsx"));
+    const QString plain = m_dir.filePath(QStringLiteral("c.xlsx"));
+    QVERIFY2(std::setlocale(LC_ALL, "ru_RU.UTF-8"),
+             "the ru_RU.UTF-8 locale is missing: scripts/install-deps.sh generates it");
+    QCOMPARE(printed(0.05), QByteArray("0,05")); // the locale is in force
+    const QString failedRussian = exportPlanningWorkbookXlsx(russian);
+    QVERIFY(std::setlocale(LC_ALL, "C.UTF-8"));
+    const QString failedPlain = exportPlanningWorkbookXlsx(plain);
+    std::setlocale(LC_ALL, "ru_RU.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+    QCOMPARE(failedRussian, QString());
+    QCOMPARE(failedPlain, QString());
+
+    const QStringList names = members(russian);
+    QCOMPARE(names, members(plain));
+    QVERIFY(names.contains(QStringLiteral("xl/worksheets/sheet3.xml")));
+    int compared = 0;
+    for (const QString &name : names) {
+        // The document properties hold the time of writing.
+        if (name == QStringLiteral("docProps/core.xml"))
+            continue;
+        QVERIFY2(memberBytes(russian, name) == memberBytes(plain, name), qPrintable(name));
+        ++compared;
+    }
+    QVERIFY(compared >= 10);
+    const QString calculation = member(russian, QStringLiteral("xl/worksheets/sheet3.xml"));
+    QVERIFY(calculation.contains(QStringLiteral("<v>0.05</v>")));
+    QVERIFY(calculation.contains(QStringLiteral("<v>341333.3333333334</v>")) || calculation.contains(QStringLiteral("<v>341333.333333333")));
+    QVERIFY(calculation.contains(QStringLiteral("<pageMargins left=\"0.7\"")));
+}
+
+void TstPlanningXlsx::textBoxesStandOverTheirCells_data()
+{
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("from"); // col,row of the top left corner
+    QTest::addColumn<QString>("to");   // col,row of the bottom right corner
+
+    // Results C5:C7, both lines of the text as paragraphs.
+    QTest::newRow("results") << 1 << QStringLiteral("<a:t>Результатные показатели</a:t></a:r></a:p><a:p><a:r>")
+                             << QStringLiteral("2,4") << QStringLiteral("3,7");
+    QTest::newRow("givens A10:A12") << 2 << QStringLiteral("<a:t>Входные параметры фирмы/предприятия</a:t>")
+                                    << QStringLiteral("0,9") << QStringLiteral("1,12");
+    QTest::newRow("givens B10:C13")
+        << 2 << QStringLiteral("<a:t>Введите числовые значения входных параметров фирмы/предприятия</a:t>")
+        << QStringLiteral("1,9") << QStringLiteral("3,13");
+    QTest::newRow("advertising E14:F16") << 3 << QStringLiteral("<a:t>Введите сумму затрат на рекламу</a:t>")
+                                         << QStringLiteral("4,13") << QStringLiteral("6,16");
+    QTest::newRow("rate D21:E23") << 3 << QStringLiteral("<a:t>Введите ставку налога</a:t>") << QStringLiteral("3,20")
+                                  << QStringLiteral("5,23");
+    QTest::newRow("raise B56:B59") << 3
+                                   << QStringLiteral("<a:t>Введите процент, на который повысится ставка НнП</a:t>")
+                                   << QStringLiteral("1,55") << QStringLiteral("2,59");
+    QTest::newRow("lower C56:C59") << 3
+                                   << QStringLiteral("<a:t>Введите процент, на который понизится ставка НнП</a:t>")
+                                   << QStringLiteral("2,55") << QStringLiteral("3,59");
+}
+
+void TstPlanningXlsx::textBoxesStandOverTheirCells()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("the unzip tool is not installed");
+    QFETCH(int, sheet);
+    QFETCH(QString, text);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const QString path = m_dir.filePath(QStringLiteral("boxes.xlsx"));
+    if (!QFile::exists(path))
+        QCOMPARE(exportPlanningWorkbookXlsx(path), QString());
+
+    // The sheet names its drawing, the drawing is a declared part.
+    const QString sheetXml = member(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+    const QString rels = member(path, QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(sheet));
+    QVERIFY(sheetXml.contains(QStringLiteral("<drawing r:id=\"rIdTextBoxes\"/></worksheet>")));
+    QVERIFY(rels.contains(QStringLiteral("Id=\"rIdTextBoxes\"")));
+    const qsizetype target = rels.indexOf(QStringLiteral("Target=\"../drawings/"));
+    QVERIFY(target > 0);
+    const qsizetype start = target + qsizetype(sizeof("Target=\"") - 1);
+    const QString drawingName =
+        rels.mid(start, rels.indexOf(u'"', start) - start).replace(QStringLiteral("../"), QStringLiteral("xl/"));
+    QVERIFY(member(path, QStringLiteral("\\[Content_Types].xml"))
+                .contains(QStringLiteral("<Override PartName=\"/%1\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>")
+                              .arg(drawingName)));
+
+    // The box with the text, anchored at its cells.
+    const QString drawing = member(path, drawingName);
+    const qsizetype at = drawing.indexOf(text);
+    QVERIFY2(at > 0, qPrintable(drawingName));
+    const qsizetype anchor = drawing.lastIndexOf(QStringLiteral("<xdr:twoCellAnchor>"), at);
+    const QString anchored = drawing.mid(anchor, at - anchor);
+    auto corner = [](const char *tag, const QString &colRow) {
+        const QStringList p = colRow.split(u',');
+        return QStringLiteral("<xdr:%1><xdr:col>%2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>%3</xdr:row>"
+                              "<xdr:rowOff>0</xdr:rowOff></xdr:%1>")
+            .arg(QLatin1String(tag), p[0], p[1]);
+    };
+    QVERIFY2(anchored.startsWith(QStringLiteral("<xdr:twoCellAnchor>") + corner("from", from) + corner("to", to)),
+             qPrintable(anchored.left(300)));
+}
+
+void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8");
+    QTest::newRow("ru_RU.UTF-8") << QByteArray("ru_RU.UTF-8");
+}
+
 void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
 {
+    QFETCH(QByteArray, locale);
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         QSKIP("LibreOffice (soffice) is not installed: the outside check of the figures is skipped");
@@ -163,6 +315,18 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
     book.setNumber(at(book, SheetCalculation, "C23"), 0.06);
     book.setNumber(at(book, SheetGivens, "C7"), 0.55);
     book.setNumber(at(book, SheetCalculation, "B55"), 0.0);
+    // Formulas a user adds, with functions, ranges, comparisons, powers and
+    // texts, in Russian names and separators.
+    const CellRef sum = at(book, SheetResults, "E2");
+    const CellRef check = at(book, SheetResults, "E3");
+    const CellRef average = at(book, SheetResults, "E4");
+    const CellRef verdict = at(book, SheetResults, "E5");
+    QVERIFY(!book.setFormula(sum, QStringLiteral("=ОКРУГЛ(СУММ('Расчет'!D12:D14;'Расчет'!D15)/МАКС(1;2);2)")));
+    QVERIFY(!book.setFormula(check, QStringLiteral("=ЕСЛИ(ABS('Дано'!C6+'Дано'!C7+'Дано'!C8-100%)<0,001;1;0)")));
+    QVERIFY(!book.setFormula(average, QStringLiteral("=СРЗНАЧ('Расчет'!D17:D20)^2/МИН('Расчет'!C23:C25)")));
+    QVERIFY(!book.setFormula(verdict, QStringLiteral("=ЕСЛИ(D2>=30%;\"бремя \"&\"высокое\";\"низкое\")")));
+    QVERIFY(book.value(sum).isNumber() && book.value(check) == Value(0.0) && book.value(average).isNumber());
+    QCOMPARE(book.value(verdict), Value(QStringLiteral("бремя высокое")));
 
     // With our results stored, and with none, so that the figures can only
     // be the spreadsheet program's own.
@@ -175,6 +339,10 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
     writeRecalculatingProfile(profile);
     const QString out = m_dir.filePath(QStringLiteral("csv"));
     QProcess office;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+    office.setProcessEnvironment(environment);
     office.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                            // comma, quote, UTF-8, from line 1, raw values, every sheet to a file of its own
@@ -185,6 +353,7 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
 
     int compared = 0;
     int errors = 0;
+    int texts = 0;
     for (const QString &base : {QStringLiteral("cached"), QStringLiteral("formulas")}) {
         for (int s = 0; s < book.sheetCount(); ++s) {
             const QString csv = out + u'/' + base + u'-' + book.sheetName(s) + QStringLiteral(".csv");
@@ -198,8 +367,13 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
                 QVERIFY2(pos.row < rows.size() && pos.col < rows[pos.row].size(), qPrintable(where));
                 QString text = rows[pos.row][pos.col];
                 const Value ours = book.value(ref);
+                if (ours.isText()) {
+                    QCOMPARE(text, ours.text());
+                    ++texts;
+                    continue;
+                }
                 if (ours.isError()) {
-                    QCOMPARE(text, errorText(ours.error()));
+                    QCOMPARE(text, errorCode(ours.error()));
                     ++errors;
                     continue;
                 }
@@ -210,7 +384,7 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
                     scale = 100.0;
                 }
                 bool ok = false;
-                const double theirs = text.toDouble(&ok);
+                const double theirs = text.replace(u',', u'.').toDouble(&ok);
                 QVERIFY2(ok, qPrintable(where + QStringLiteral(": ") + text));
                 QVERIFY2(cents(theirs) == cents(ours.number() * scale),
                          qPrintable(where + QStringLiteral(": %1 against %2").arg(theirs).arg(ours.number() * scale)));
@@ -218,9 +392,11 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
             }
         }
     }
-    // 34 formulas in each of the two files, E1 of them the division by zero.
-    QCOMPARE(compared, 2 * 33);
+    // 34 formulas of the workbook and 4 of the user's in each of the two
+    // files, E1 of them the division by zero, one of the user's a text.
+    QCOMPARE(compared, 2 * 36);
     QCOMPARE(errors, 2 * 1);
+    QCOMPARE(texts, 2 * 1);
 }
 
 void TstPlanningXlsx::unwritablePlaceIsReported()
@@ -232,5 +408,15 @@ void TstPlanningXlsx::unwritablePlaceIsReported()
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_GUILESS_MAIN(TstPlanningXlsx)
+// Runs in a Russian session as the program does: the application object
+// takes the user's locale, and the program sets the C library's numbers
+// back to "C" right after.
+int main(int argc, char *argv[])
+{
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    TstPlanningXlsx test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_planning_xlsx.moc"
