@@ -82,6 +82,13 @@ void DataSetModel::setEditable(bool editable)
     m_editable = editable;
 }
 
+void DataSetModel::setCellText(CellText cellText)
+{
+    beginResetModel();
+    m_cellText = std::move(cellText);
+    endResetModel();
+}
+
 int DataSetModel::fieldIndexOf(int column) const
 {
     return m_dataSet->fieldIndex(fieldName(column));
@@ -109,6 +116,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const FieldDef &def = m_dataSet->fieldDef(f);
     switch (role) {
     case Qt::DisplayRole:
+        if (m_cellText) {
+            if (std::optional<QString> text = m_cellText(index.row(), index.column()))
+                return *text;
+        }
         return m_dataSet->displayTextAt(index.row(), f);
     case Qt::EditRole:
     case ValueRole:

@@ -24,6 +24,8 @@ public:
     {
         int quantity = 0;
         Money amount;
+        // The order's amount leaves the money range: it has no totals to show.
+        bool tooLarge = false;
     };
 
     explicit OrderTotals(QObject *parent = nullptr);
@@ -36,6 +38,9 @@ public:
     // The next totals() reads all orders again.
     void invalidate();
     void close();
+    // The orders found too large to sum since the last call, in the order
+    // they were found.
+    QList<int> takeTooLarge();
 
     DataSet *allOrders() const { return aqGetQtyAll; }
     DataSet *oneOrder() const { return aqGetQty; }
@@ -43,10 +48,18 @@ public:
 private:
     static Totals fromRow(const DataSet &ds);
     void readAll();
+    // The grouped read of readAll() that cannot fail on an amount beyond
+    // the money range: the orders that may be are read alone.
+    void readAllApart();
+    void takeGrouped(DataSet *grouped);
 
     DataSet *aqGetQty;
     DataSet *aqGetQtyAll;
+    DataSet *aqGetQtySafe;
+    DataSet *aqTooLarge;
+    DataSet *aqTooLargeOne;
     QHash<int, Totals> m_totals;
+    QList<int> m_tooLarge;
     bool m_read = false;
 };
 

@@ -122,11 +122,15 @@ void TfmOrders::buildDataSets()
                                                  QStringLiteral("currency"))});
     aqOrders->setKeyField(IdOrder);
     m_totals = new OrderTotals(this);
+    aqRate = new DataSet(QStringLiteral("aqRate"), this);
+    aqRate->setSql({QString::fromLatin1(sql::OrderRateSelect)});
+    aqRate->setFieldDefs({FieldDef::data(QStringLiteral("NsP"), FieldType::Currency)});
     aqOrders->setCalcFieldsHandler([this](DataSet &ds) { aqOrdersCalcFields(ds); });
     connect(aqOrders, &DataSet::afterScroll, this, [this] { ui::guard([this] { aqOrdersAfterScroll(); }); });
 
     aqOrderLine = new DataSet(QStringLiteral("aqOrderLine"), this);
-    aqOrderLine->setSql({QString::fromLatin1(sql::OrderLineSelect), QString::fromLatin1(sql::OrderLineWhere)});
+    aqOrderLine->setSql({QString::fromLatin1(sql::OrderLineSelect), QString::fromLatin1(sql::OrderLineWhere),
+                         QString::fromLatin1(sql::OrderLineOrder)});
     aqOrderLine->setMaster(aqOrders);
     aqOrderLine->setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
     FieldDef idLine = FieldDef::data(QStringLiteral("ID_ORDER_LINE"), FieldType::Integer);
@@ -179,6 +183,7 @@ void TfmOrders::buildOrdersGrid()
                                 QStringLiteral("ID_DISTRIBUTOR"), QStringLiteral("FIO"), QStringLiteral("ADDRESS"),
                                 QStringLiteral("PHONE")};
     dsOrders->setFields(fields);
+    dsOrders->setCellText([this](int row, int column) { return ordersCellText(row, column); });
 
     ehgOrders = new ui::DataGrid(this);
     ehgOrders->setObjectName(QStringLiteral("ehgOrders"));
@@ -270,6 +275,7 @@ void TfmOrders::buildPanels()
     dbNav = new ui::DbNavigator(paBottom);
     dbNav->setObjectName(QStringLiteral("dbNav"));
     dbNav->setDataSet(aqOrderLine);
+    dbNav->setGrid(ehgOrder_Line);
     SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), ButtonWidth, paBottom);
     auto *bottomRow = new QHBoxLayout(paBottom);
     bottomRow->setContentsMargins(3, 3, 3, 3);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/Money.h"
 #include "ui/Form.h"
 #include "ui/GridColumn.h"
 #include "ui/Singleton.h"
 
+#include <QSet>
+
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QSplitter;
@@ -58,6 +62,10 @@ public:
 protected:
     void formShow() override { FormShow(); }
     void formClose() override { FormClose(); }
+    // Esc gives up the line being edited (a cell editor first); the window
+    // does not close while a line is being edited.
+    bool cancelPendingInput() override;
+    bool holdsUnsavedInput() const override;
 
 private:
     // Building (OrderUnit.cpp).
@@ -90,11 +98,24 @@ private:
     bool hasCurrentOrder() const;
     bool currentOrderLocked() const;
     void reopenOrders();
+    // Posts the line being edited (with the text of an open cell editor)
+    // before the orders list is read again; false when the store refused it:
+    // the line keeps the user's input, the refusal is shown and the command
+    // stops there. An untouched new line is dropped.
+    bool postPendingLine();
+    // Tells once per showing of the orders whose amount leaves the money
+    // range; they show "###" for their totals.
+    void reportTooLarge();
+    std::optional<QString> ordersCellText(int row, int column) const;
 
     DataSet *aqOrders;
     DataSet *aqOrderLine;
     DataSet *aqGoods;
+    DataSet *aqRate;
     OrderTotals *m_totals;
+    Money m_rate;                    // the rate of lines not yet posted
+    QSet<int> m_noTotals;            // orders whose amount leaves the money range
+    QSet<int> m_toldTooLarge;        // of those, told during this showing
     DataSetModel *dsOrders;
     DataSetModel *dsOrderLine;
     StoredProc *aspAddOrder;

@@ -23,6 +23,13 @@ inline constexpr const char *OrderListSortDescending = ListSortDescending;
 inline constexpr const char *OrderLineSelect =
     "Select ORDER_LINE.*, SETUP.Nsp as Nsp_Val from ORDER_LINE,SETUP";
 inline constexpr const char *OrderLineWhere = "where ID_ORDER=:ID_ORDER";
+// The lines in the order they were entered: a new line stays where the
+// user put it at the end once it is posted.
+inline constexpr const char *OrderLineOrder = "order by ORDER_LINE.ID_ORDER_LINE";
+
+// aqRate: the tax rate a new line counts with before it is posted (a posted
+// line reads it as Nsp_Val).
+inline constexpr const char *OrderRateSelect = "select NsP from SETUP";
 
 // aqGoods of the orders window: the lookup of the lines' goods, by name in
 // the alphabetical order (the connection's NOCASE, see data/Collation.h).
@@ -40,6 +47,20 @@ inline constexpr const char *OrderTotalsGroupBy = "GROUP BY ORDER_LINE.ID_ORDER;
 // aqGetQtyAll: the same totals for every order in one grouped read (the
 // select, from and group-by lines above without the where line), read once
 // per reading of the orders list instead of once per order row.
+//
+// An order whose amount leaves the money range makes the grouped read fail
+// as a whole. The orders that may (their total as a floating-point sum is
+// near the range's end) are then found without failing, the grouped read
+// leaves them out and each is read alone, so only those show no totals.
+inline constexpr const char *OrderTotalsSuspectsSelect =
+    "SELECT ORDER_LINE.ID_ORDER FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD";
+inline constexpr const char *OrderTotalsSuspectsWhere = "WHERE ORDER_LINE.ID_ORDER=:ID_ORDER";
+inline constexpr const char *OrderTotalsSuspectsGroupBy = "GROUP BY ORDER_LINE.ID_ORDER";
+inline constexpr const char *OrderTotalsSuspectsHaving = "HAVING abs(total([QUANTITY]*[PRICE])) >= :BOUND";
+inline constexpr const char *OrderTotalsSafeWhere =
+    "WHERE ORDER_LINE.ID_ORDER NOT IN (SELECT ORDER_LINE.ID_ORDER FROM GOOD INNER JOIN ORDER_LINE"
+    " ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD GROUP BY ORDER_LINE.ID_ORDER"
+    " HAVING abs(total([QUANTITY]*[PRICE])) >= :BOUND)";
 
 // aqCheck of the distributor's receipt: the order's lines with order, good
 // and distributor.
