@@ -45,6 +45,8 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     });
     connect(dataSet, &DataSet::currentRowChanged, this, &CurrentRowModel::currentRowChanged);
     connect(dataSet, &DataSet::stateChanged, this, &CurrentRowModel::rowStateChanged);
+    // A page that could not be read while a view drew it: told in the error box.
+    connect(dataSet, &DataSet::readFailed, this, &CurrentRowModel::failed);
 }
 
 void DataSetModel::setFields(const QStringList &fields)

@@ -65,7 +65,7 @@ void DataSet::edit()
             newRow(0);
             return;
         }
-        m_savedRow = m_rows[m_row];
+        m_savedRow = m_rows.row(m_row);
         m_modified = false;
         setState(State::Edit);
     } catch (const DataError &e) {
@@ -91,7 +91,6 @@ void DataSet::newRow(int position)
     }
     Q_EMIT aboutToInsertRow(position);
     m_rows.insert(position, row);
-    touchRows();
     m_row = position;
     m_savedRow.clear();
     m_modified = false;
@@ -113,6 +112,8 @@ void DataSet::newRow(int position)
 void DataSet::insert()
 {
     requireActive();
+    if (m_keyed)
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
     if (isEditing())
         post();
     if (!isUpdatable())
@@ -123,6 +124,8 @@ void DataSet::insert()
 void DataSet::append()
 {
     requireActive();
+    if (m_keyed)
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
     if (isEditing())
         post();
     if (!isUpdatable())
@@ -150,7 +153,7 @@ void DataSet::post()
         if (columns.contains(f.name.toUpper()))
             writable << i;
     }
-    const QVariantList &row = m_rows[m_row];
+    const QVariantList &row = m_rows.row(m_row);
     QSqlRecord rec;
     for (int i : std::as_const(writable)) {
         QSqlField f(m_fields[i].name);
@@ -169,7 +172,7 @@ void DataSet::post()
         if (!q.exec())
             throw DataError::fromSql(q.lastError());
         if (keyIndex >= 0)
-            m_rows[m_row][keyIndex] = storevalue::convert(q.lastInsertId(), m_fields[keyIndex].type);
+            m_rows.setField(m_row, keyIndex, storevalue::convert(q.lastInsertId(), m_fields[keyIndex].type));
     } else {
         // The row is found by its key, or, without one, by all its former values.
         QStringList conditions;
@@ -197,7 +200,6 @@ void DataSet::post()
     }
     m_savedRow.clear();
     m_modified = false;
-    touchRows();
     setState(State::Browse);
     // The posted row as the store keeps it (defaults, the key, joined
     // columns), read by its key alone. It is written already: a failing
@@ -216,16 +218,14 @@ void DataSet::cancel()
 {
     m_modified = false;
     if (m_state == State::Edit) {
-        m_rows[m_row] = m_savedRow;
-        touchRows();
+        m_rows.place(m_row, m_savedRow);
         m_savedRow.clear();
         setState(State::Browse);
         Q_EMIT rowChanged(m_row);
     } else if (m_state == State::Insert) {
         const int r = m_row;
         Q_EMIT aboutToRemoveRow(r);
-        m_rows.removeAt(r);
-        touchRows();
+        m_rows.remove(r);
         m_row = m_rows.isEmpty() ? -1 : qMin(r, int(m_rows.size()) - 1);
         setState(State::Browse);
         Q_EMIT rowRemoved(r);
@@ -259,7 +259,7 @@ void DataSet::remove()
         if (keyIndex >= 0 && i != keyIndex)
             continue;
         conditions << driver->escapeIdentifier(f.name, QSqlDriver::FieldName) + QStringLiteral(" IS ?");
-        whereValues << storevalue::toStore(m_rows[m_row][i]);
+        whereValues << storevalue::toStore(m_rows.row(m_row)[i]);
     }
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
@@ -276,8 +276,7 @@ void DataSet::dropRow(int rowIndex, bool deleted)
     const bool wasCurrent = rowIndex == m_row;
     const bool shifted = rowIndex < m_row;
     Q_EMIT aboutToRemoveRow(rowIndex);
-    m_rows.removeAt(rowIndex);
-    touchRows();
+    m_rows.remove(rowIndex);
     if (wasCurrent)
         m_row = m_rows.isEmpty() ? -1 : qMin(rowIndex, int(m_rows.size()) - 1);
     else if (shifted)

@@ -156,18 +156,21 @@ void TfmOrders::aqOrdersAfterScroll()
 
 void TfmOrders::aqOrdersCalcFields(DataSet &ds)
 {
-    const int idOrder = ds.asInteger(IdOrder);
+    if (m_orderFields.count != ds.fieldCount())
+        m_orderFields = {ds.fieldCount(), ds.requireField(IdOrder), ds.requireField(QStringLiteral("QTY")),
+                         ds.requireField(QStringLiteral("SUMM"))};
+    const int idOrder = ds.valueOf(m_orderFields.idOrder).toInt();
     const OrderTotals::Totals t = m_totals->totals(idOrder);
     if (t.tooLarge) {
         // No totals to show: "###" in the grid, told once (reportTooLarge).
         m_noTotals.insert(idOrder);
-        ds.setValue(QStringLiteral("QTY"), QVariant());
-        ds.setValue(QStringLiteral("SUMM"), QVariant());
+        ds.setValueOf(m_orderFields.qty, QVariant());
+        ds.setValueOf(m_orderFields.summ, QVariant());
         return;
     }
     m_noTotals.remove(idOrder);
-    ds.setValue(QStringLiteral("QTY"), t.quantity);
-    ds.setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+    ds.setValueOf(m_orderFields.qty, t.quantity);
+    ds.setValueOf(m_orderFields.summ, QVariant::fromValue(t.amount));
 }
 
 std::optional<QString> TfmOrders::ordersCellText(int row, int column) const
@@ -202,16 +205,29 @@ void TfmOrders::reportTooLarge()
 
 void TfmOrders::aqOrderLineCalcFields(DataSet &ds)
 {
+    if (m_lineFields.count != ds.fieldCount())
+        m_lineFields = {ds.fieldCount(),
+                        ds.requireField(QStringLiteral("PRICE")),
+                        ds.requireField(QStringLiteral("QUANTITY")),
+                        ds.requireField(QStringLiteral("SUMMA")),
+                        ds.requireField(QStringLiteral("NSP_SUM")),
+                        ds.requireField(QStringLiteral("Nsp")),
+                        ds.requireField(QStringLiteral("Nsp_Val"))};
+    const LineFields &f = m_lineFields;
     // Exact: the good's price times the quantity; an empty quantity or a
     // good not in the list counts as 0.
-    const Money summa = ds.asMoney(QStringLiteral("PRICE")) * qint64(ds.asInteger(QStringLiteral("QUANTITY")));
-    ds.setValue(QStringLiteral("SUMMA"), QVariant::fromValue(summa));
+    const QVariant price = ds.valueOf(f.price);
+    const QVariant quantity = ds.valueOf(f.quantity);
+    const Money summa = (price.isValid() ? price.value<Money>() : Money())
+                        * (quantity.isValid() ? quantity.toLongLong() : 0);
+    ds.setValueOf(f.summa, QVariant::fromValue(summa));
     // The tax the line contains: the amount times the rate, half to even to
-    // four decimals; none for a good the tax does not apply to.
-    // A line not yet posted has no rate of its own yet: the store's rate.
-    const Money rate = ds.isNull(QStringLiteral("Nsp_Val")) ? m_rate : ds.asMoney(QStringLiteral("Nsp_Val"));
-    const Money tax = ds.asBoolean(QStringLiteral("Nsp")) ? summa * rate : Money();
-    ds.setValue(QStringLiteral("NSP_SUM"), QVariant::fromValue(tax));
+    // four decimals; none for a good the tax does not apply to. A line not
+    // yet posted has no rate of its own yet: the store's rate.
+    const QVariant lineRate = ds.valueOf(f.rate);
+    const Money rate = lineRate.isValid() && !lineRate.isNull() ? lineRate.value<Money>() : m_rate;
+    const Money tax = ds.valueOf(f.taxed).toBool() ? summa * rate : Money();
+    ds.setValueOf(f.tax, QVariant::fromValue(tax));
 }
 
 void TfmOrders::aqOrderLineAfterPost()

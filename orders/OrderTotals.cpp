@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/DataSet.h"
+#include "data/RowSource.h"
 #include "orders/OrdersSql.h"
 
 #include <cmath>
@@ -21,30 +22,34 @@ QList<FieldDef> totalsFields()
             FieldDef::data(IdOrder, FieldType::Integer)};
 }
 
+// The name of the page's n-th key parameter.
+QString pageKey(int n)
+{
+    return QString::fromLatin1(sql::OrderTotalsPageKey) + QString::number(n);
+}
+
 } // namespace
 
 OrderTotals::OrderTotals(QObject *parent)
     : QObject(parent)
     , aqGetQty(new DataSet(QStringLiteral("aqGetQty"), this))
-    , aqGetQtyAll(new DataSet(QStringLiteral("aqGetQtyAll"), this))
+    , aqGetQtyPage(new DataSet(QStringLiteral("aqGetQtyPage"), this))
+    , aqTooLargeOne(new DataSet(QStringLiteral("aqTooLargeOne"), this))
 {
     aqGetQty->setSql({QString::fromLatin1(sql::OrderTotalsSelect), QString::fromLatin1(sql::OrderTotalsFrom),
                       QString::fromLatin1(sql::OrderTotalsWhere), QString::fromLatin1(sql::OrderTotalsGroupBy)});
     aqGetQty->setFieldDefs(totalsFields());
-    aqGetQtyAll->setSql({QString::fromLatin1(sql::OrderTotalsSelect), QString::fromLatin1(sql::OrderTotalsFrom),
-                         QString::fromLatin1(sql::OrderTotalsGroupBy)});
-    aqGetQtyAll->setFieldDefs(totalsFields());
-    aqGetQtySafe = new DataSet(QStringLiteral("aqGetQtySafe"), this);
-    aqGetQtySafe->setSql({QString::fromLatin1(sql::OrderTotalsSelect), QString::fromLatin1(sql::OrderTotalsFrom),
-                          QString::fromLatin1(sql::OrderTotalsSafeWhere),
+
+    // The page's keys as parameters :K0 ... one per place of a page.
+    QStringList places;
+    for (int i = 0; i < RowSource::PageSize; ++i)
+        places << QLatin1Char(':') + pageKey(i);
+    aqGetQtyPage->setSql({QString::fromLatin1(sql::OrderTotalsSelect), QString::fromLatin1(sql::OrderTotalsFrom),
+                          QString::fromLatin1(sql::OrderTotalsPageWhere) + places.join(QStringLiteral(", "))
+                              + QLatin1Char(')'),
                           QString::fromLatin1(sql::OrderTotalsGroupBy)});
-    aqGetQtySafe->setFieldDefs(totalsFields());
-    aqTooLarge = new DataSet(QStringLiteral("aqTooLarge"), this);
-    aqTooLarge->setSql({QString::fromLatin1(sql::OrderTotalsSuspectsSelect),
-                        QString::fromLatin1(sql::OrderTotalsSuspectsGroupBy),
-                        QString::fromLatin1(sql::OrderTotalsSuspectsHaving)});
-    aqTooLarge->setFieldDefs({FieldDef::data(IdOrder, FieldType::Integer)});
-    aqTooLargeOne = new DataSet(QStringLiteral("aqTooLargeOne"), this);
+    aqGetQtyPage->setFieldDefs(totalsFields());
+
     aqTooLargeOne->setSql({QString::fromLatin1(sql::OrderTotalsSuspectsSelect),
                            QString::fromLatin1(sql::OrderTotalsSuspectsWhere),
                            QString::fromLatin1(sql::OrderTotalsSuspectsGroupBy),
@@ -52,75 +57,55 @@ OrderTotals::OrderTotals(QObject *parent)
     aqTooLargeOne->setFieldDefs({FieldDef::data(IdOrder, FieldType::Integer)});
     // Below the end of the money range by more than a floating-point sum of
     // the lines can be off: every order under it sums exactly.
-    for (DataSet *ds : {aqGetQtySafe, aqTooLarge, aqTooLargeOne})
-        ds->setParam(QStringLiteral("BOUND"), 9.0e18);
+    aqTooLargeOne->setParam(QStringLiteral("BOUND"), 9.0e18);
 }
 
-OrderTotals::Totals OrderTotals::fromRow(const DataSet &ds)
+OrderTotals::Totals OrderTotals::fromRow(const DataSet &ds, int row)
 {
     Totals t;
     // QTY is a sum read as a floating-point number; shown rounded to an integer.
-    t.quantity = int(std::nearbyint(ds.asFloat(Qty)));
-    t.amount = ds.asMoney(Summ);
+    t.quantity = int(std::nearbyint(ds.valueAt(row, ds.fieldIndex(Qty)).toDouble()));
+    t.amount = ds.valueAt(row, ds.fieldIndex(Summ)).value<Money>();
     return t;
 }
 
-void OrderTotals::takeGrouped(DataSet *grouped)
+void OrderTotals::readPage(const QList<qint64> &idOrders)
 {
-    const int id = grouped->fieldIndex(IdOrder);
-    const int qty = grouped->fieldIndex(Qty);
-    const int summ = grouped->fieldIndex(Summ);
-    m_totals.reserve(m_totals.size() + grouped->rowCount());
-    for (int r = 0; r < grouped->rowCount(); ++r) {
-        Totals t;
-        t.quantity = int(std::nearbyint(grouped->valueAt(r, qty).toDouble()));
-        t.amount = grouped->valueAt(r, summ).value<Money>();
-        m_totals.insert(grouped->valueAt(r, id).toInt(), t);
+    QList<qint64> wanted;
+    for (qint64 id : idOrders) {
+        if (!m_totals.contains(int(id)))
+            wanted << id;
     }
-    grouped->close();
-}
-
-void OrderTotals::readAll()
-{
-    m_totals.clear();
-    aqGetQtyAll->close();
+    if (wanted.isEmpty())
+        return;
+    for (int i = 0; i < RowSource::PageSize; ++i)
+        aqGetQtyPage->setParam(pageKey(i), i < wanted.size() ? QVariant(wanted[i]) : QVariant());
+    aqGetQtyPage->close();
     try {
-        aqGetQtyAll->open();
+        aqGetQtyPage->open();
     } catch (const DataError &) {
-        // One order beyond the money range fails the whole read.
-        readAllApart();
-        m_read = true;
+        // One order beyond the money range fails the page: each alone.
+        aqGetQtyPage->close();
+        for (qint64 id : std::as_const(wanted))
+            m_totals.insert(int(id), reread(int(id)));
         return;
     }
-    takeGrouped(aqGetQtyAll);
-    m_read = true;
-}
-
-void OrderTotals::readAllApart()
-{
-    aqTooLarge->close();
-    aqTooLarge->open();
-    QList<int> suspects;
-    for (int r = 0; r < aqTooLarge->rowCount(); ++r)
-        suspects << aqTooLarge->valueAt(r, 0).toInt();
-    aqTooLarge->close();
-    aqGetQtySafe->close();
-    aqGetQtySafe->open();
-    takeGrouped(aqGetQtySafe);
-    for (int idOrder : std::as_const(suspects))
-        m_totals.insert(idOrder, reread(idOrder));
-}
-
-QList<int> OrderTotals::takeTooLarge()
-{
-    return std::exchange(m_tooLarge, {});
+    // An order without lines gives no row: zero totals.
+    for (qint64 id : std::as_const(wanted))
+        m_totals.insert(int(id), Totals());
+    const int id = aqGetQtyPage->fieldIndex(IdOrder);
+    for (int r = 0; r < aqGetQtyPage->rowCount(); ++r)
+        m_totals.insert(aqGetQtyPage->valueAt(r, id).toInt(), fromRow(*aqGetQtyPage, r));
+    aqGetQtyPage->close();
 }
 
 OrderTotals::Totals OrderTotals::totals(int idOrder)
 {
-    if (!m_read)
-        readAll();
-    return m_totals.value(idOrder);
+    const auto it = m_totals.constFind(idOrder);
+    if (it != m_totals.constEnd())
+        return *it;
+    const Totals t = reread(idOrder);
+    return t;
 }
 
 OrderTotals::Totals OrderTotals::reread(int idOrder)
@@ -132,7 +117,7 @@ OrderTotals::Totals OrderTotals::reread(int idOrder)
         aqGetQty->open();
         // An order without lines gives no row: zero totals.
         if (!aqGetQty->isEmpty())
-            t = fromRow(*aqGetQty);
+            t = fromRow(*aqGetQty, 0);
     } catch (const DataError &) {
         // Read alone, an order fails only when its own amount leaves the
         // money range (the store's sum, or its conversion to an amount);
@@ -150,25 +135,26 @@ OrderTotals::Totals OrderTotals::reread(int idOrder)
             m_tooLarge << idOrder;
     }
     aqGetQty->close();
-    if (m_read)
-        m_totals.insert(idOrder, t);
+    m_totals.insert(idOrder, t);
     return t;
 }
 
 void OrderTotals::invalidate()
 {
-    m_read = false;
     m_totals.clear();
 }
 
 void OrderTotals::close()
 {
     aqGetQty->close();
-    aqGetQtyAll->close();
-    aqGetQtySafe->close();
-    aqTooLarge->close();
+    aqGetQtyPage->close();
     aqTooLargeOne->close();
     invalidate();
+}
+
+QList<int> OrderTotals::takeTooLarge()
+{
+    return std::exchange(m_tooLarge, {});
 }
 
 } // namespace tarvo

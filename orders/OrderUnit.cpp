@@ -6,6 +6,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/StoredProc.h"
+#include "orders/OrderKeys.h"
 #include "orders/OrderTotals.h"
 #include "orders/OrdersSql.h"
 #include "ui/DataGrid.h"
@@ -121,7 +122,10 @@ void TfmOrders::buildDataSets()
                             FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency,
                                                  QStringLiteral("currency"))});
     aqOrders->setKeyField(IdOrder);
+    aqOrders->setKeyedPages(&OrderKeys::read);
     m_totals = new OrderTotals(this);
+    // The totals of a page of orders in one read, before its rows are calculated.
+    aqOrders->setPageHandler([this](const QList<qint64> &keys) { m_totals->readPage(keys); });
     aqRate = new DataSet(QStringLiteral("aqRate"), this);
     aqRate->setSql({QString::fromLatin1(sql::OrderRateSelect)});
     aqRate->setFieldDefs({FieldDef::data(QStringLiteral("NsP"), FieldType::Currency)});

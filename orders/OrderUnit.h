@@ -34,7 +34,10 @@ class ListSortRule;
 // The orders list (aqOrders over V_ORDER) shows each order with its
 // distributor and its totals QTY and SUMM at the goods' current prices; it
 // sorts by a click on a sortable title (the orders variant of the lists'
-// rule: the order stays across showings). Orders are added, changed and
+// rule: the order stays across showings). It reads what it shows: opening
+// or sorting reads the orders' keys in the order in effect through the
+// store's indexes (OrderKeys), and the rows with their totals a page at a
+// time as the grid needs them, kept while the window is open. Orders are added, changed and
 // deleted through the header dialog TfmOrderEdit and the procedures
 // Order_Insert, Order_Update and Order_Delete; the receipt of the current
 // order is previewed through TfmCheck.
@@ -114,6 +117,17 @@ private:
     DataSet *aqRate;
     OrderTotals *m_totals;
     Money m_rate;                    // the rate of lines not yet posted
+    // The calculated fields' own fields by index, found once per set of fields.
+    struct OrderFields
+    {
+        int count = -1;
+        int idOrder = -1, qty = -1, summ = -1;
+    } m_orderFields;
+    struct LineFields
+    {
+        int count = -1;
+        int price = -1, quantity = -1, summa = -1, tax = -1, taxed = -1, rate = -1;
+    } m_lineFields;
     QSet<int> m_noTotals;            // orders whose amount leaves the money range
     QSet<int> m_toldTooLarge;        // of those, told during this showing
     DataSetModel *dsOrders;

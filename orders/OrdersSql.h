@@ -44,23 +44,50 @@ inline constexpr const char *OrderTotalsFrom =
     "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD";
 inline constexpr const char *OrderTotalsWhere = "WHERE ID_ORDER=:ID_ORDER";
 inline constexpr const char *OrderTotalsGroupBy = "GROUP BY ORDER_LINE.ID_ORDER;";
-// aqGetQtyAll: the same totals for every order in one grouped read (the
-// select, from and group-by lines above without the where line), read once
-// per reading of the orders list instead of once per order row.
-//
-// An order whose amount leaves the money range makes the grouped read fail
-// as a whole. The orders that may (their total as a floating-point sum is
-// near the range's end) are then found without failing, the grouped read
-// leaves them out and each is read alone, so only those show no totals.
+// aqGetQtyPage: the same totals for a page of orders (the orders list's
+// rows read at once): the select, from and group-by lines above with this
+// where line, closed by ")" after the page's key parameters
+// (OrderTotalsPageKey + 0, 1, ...; the places not used null).
+inline constexpr const char *OrderTotalsPageWhere = "WHERE ORDER_LINE.ID_ORDER IN (";
+inline constexpr const char *OrderTotalsPageKey = "K";
+
+// An order whose amount leaves the money range fails its totals' read. Such
+// an order has a total as a floating-point sum (which never fails) near the
+// range's end: aqTooLargeOne tells it from a store that fails.
 inline constexpr const char *OrderTotalsSuspectsSelect =
     "SELECT ORDER_LINE.ID_ORDER FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD";
 inline constexpr const char *OrderTotalsSuspectsWhere = "WHERE ORDER_LINE.ID_ORDER=:ID_ORDER";
 inline constexpr const char *OrderTotalsSuspectsGroupBy = "GROUP BY ORDER_LINE.ID_ORDER";
 inline constexpr const char *OrderTotalsSuspectsHaving = "HAVING abs(total([QUANTITY]*[PRICE])) >= :BOUND";
-inline constexpr const char *OrderTotalsSafeWhere =
-    "WHERE ORDER_LINE.ID_ORDER NOT IN (SELECT ORDER_LINE.ID_ORDER FROM GOOD INNER JOIN ORDER_LINE"
-    " ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD GROUP BY ORDER_LINE.ID_ORDER"
-    " HAVING abs(total([QUANTITY]*[PRICE])) >= :BOUND)";
+
+// The keys of the orders list in the order of its sort line (OrderKeys),
+// each through an index: OrderKeysSelect and one order line, or the
+// distributors in order (DistributorsBy...) with the orders' pairs of
+// distributor and number (OrderKeysByDistributorPairs). Only orders whose
+// distributor exists, as in V_ORDER.
+inline constexpr const char *OrderKeysSelect =
+    "SELECT ID_ORDER FROM \"ORDER\" WHERE ID_DISTRIBUTOR IN (SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR)";
+inline constexpr const char *OrderKeysById = "ORDER BY ID_ORDER";
+inline constexpr const char *OrderKeysByIdDesc = "ORDER BY ID_ORDER DESC";
+inline constexpr const char *OrderKeysByDate = "ORDER BY DATE, ID_ORDER";
+inline constexpr const char *OrderKeysByDateDesc = "ORDER BY DATE DESC, ID_ORDER DESC";
+inline constexpr const char *OrderKeysByDistributor = "ORDER BY ID_DISTRIBUTOR, ID_ORDER";
+inline constexpr const char *OrderKeysByDistributorDesc = "ORDER BY ID_DISTRIBUTOR DESC, ID_ORDER DESC";
+inline constexpr const char *OrderKeysByDistributorPairs =
+    "SELECT ID_DISTRIBUTOR, ID_ORDER FROM \"ORDER\" ORDER BY ID_DISTRIBUTOR, ID_ORDER";
+inline constexpr const char *DistributorsByFio =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY FIO COLLATE NOCASE, ID_DISTRIBUTOR";
+inline constexpr const char *DistributorsByFioDesc =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY FIO COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+inline constexpr const char *DistributorsByAddress =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY ADDRESS COLLATE NOCASE, ID_DISTRIBUTOR";
+inline constexpr const char *DistributorsByAddressDesc =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY ADDRESS COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+inline constexpr const char *DistributorsByPhone =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY PHONE COLLATE NOCASE, ID_DISTRIBUTOR";
+inline constexpr const char *DistributorsByPhoneDesc =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY PHONE COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+
 
 // aqCheck of the distributor's receipt: the order's lines with order, good
 // and distributor.
