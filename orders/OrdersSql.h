@@ -63,10 +63,10 @@ inline constexpr const char *OrderTotalsSuspectsHaving = "HAVING abs(total([QUAN
 // The keys of the orders list in the order of its sort line (OrderKeys),
 // each through an index: OrderKeysSelect and one order line, or the
 // distributors in order (DistributorsBy...) with the orders' pairs of
-// distributor and number (OrderKeysByDistributorPairs). Only orders whose
-// distributor exists, as in V_ORDER.
-inline constexpr const char *OrderKeysSelect =
-    "SELECT ID_ORDER FROM \"ORDER\" WHERE ID_DISTRIBUTOR IN (SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR)";
+// distributor and number (OrderKeysByDistributorPairs). Every order has its
+// distributor (the store's foreign key), so these are V_ORDER's orders; a
+// check per order would leave the covering index for the table.
+inline constexpr const char *OrderKeysSelect = "SELECT ID_ORDER FROM \"ORDER\"";
 inline constexpr const char *OrderKeysById = "ORDER BY ID_ORDER";
 inline constexpr const char *OrderKeysByIdDesc = "ORDER BY ID_ORDER DESC";
 inline constexpr const char *OrderKeysByDate = "ORDER BY DATE, ID_ORDER";
