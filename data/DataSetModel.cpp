@@ -96,6 +96,11 @@ int DataSetModel::fieldIndexOf(int column) const
     return m_dataSet->fieldIndex(fieldName(column));
 }
 
+bool DataSetModel::isRowLoaded(int row) const
+{
+    return m_dataSet->isRowLoaded(row);
+}
+
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_dataSet->rowCount();

@@ -48,6 +48,10 @@ public:
     using CellText = std::function<std::optional<QString>(int row, int column)>;
     void setCellText(CellText cellText);
 
+    // The row's values are read already (a data set of keyed pages reads a
+    // row with its page when its values are first asked for).
+    bool isRowLoaded(int row) const;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
