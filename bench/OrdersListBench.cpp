@@ -1,19 +1,31 @@
-// tarvo-bench: how long the orders list takes to open with its totals on a
-// given store, read through the program's own data layer, against the stock
-// sqlite3 shell reading V_ORDER joined with the grouped totals of the same
-// file; the process's peak memory; and one evaluation of V_Get_new.
+// tarvo-bench: the orders list as the orders window reads it, through the
+// program's own data layer, against the stock sqlite3 shell doing the same
+// reads on the same file, interleaved (program, shell, program, ...):
+//
+//   open     the list's keys in the order in effect and its first page of
+//            orders with their totals; shell: the row count, the keys and
+//            the first page with its totals
+//   sort     the same by the distributor's name; shell: the keys ordered by it
+//   V_Get_new  the due advance with its amount read as money
+//
+// It prints the median of each, the ratio of the medians and the process's
+// peak memory.
 //
 //   tarvo-bench [--runs N] [--sqlite3 PROGRAM] FILE
 //
 // FILE is any store (for example one written by "tarvo-store generate"); it
-// is reached as Tarvo.mdb through a link in a temporary folder and only read.
-// Each time is the best of N runs (3 by default), the first run included.
+// is reached as Tarvo.mdb through a link in a temporary folder and only
+// read. N rounds (5 by default).
+
+#include "ShellTimer.h"
 
 #include "data/Connection.h"
+#include "data/DMUnit.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
-#include "data/DMUnit.h"
 #include "data/Money.h"
+#include "orders/OrderKeys.h"
+#include "orders/OrderTotals.h"
 #include "orders/OrdersSql.h"
 
 #include <QCoreApplication>
@@ -21,122 +33,82 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <limits>
 
 using namespace tarvo;
 
 namespace {
-
-QString text(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-// The statement the shell runs: the orders list with each order's totals,
-// 0 for an order without lines.
-const char ShellStatement[] =
-    "SELECT V_ORDER.*, coalesce(T.QTY, 0) AS QTY, coalesce(T.SUMM, 0) AS SUMM FROM V_ORDER "
-    "LEFT JOIN (SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, Sum(ORDER_LINE.QUANTITY) AS QTY, "
-    "Sum(QUANTITY*PRICE) AS SUMM FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
-    "GROUP BY ORDER_LINE.ID_ORDER) AS T ON T.ID_ORDER = V_ORDER.ID_ORDER;";
-
-struct OrdersList
-{
-    int rows = 0;
-    qint64 quantity = 0;
-    Money amount;
-};
-
-// The orders list as the orders window reads it: "Select * from V_ORDER"
-// with the calculated QTY and SUMM, both from one grouped read of all lines
-// found by order through the index.
-OrdersList openOrdersList()
-{
-    DataSet totals(QStringLiteral("aqGetQty"));
-    totals.setSql({text(sql::OrderTotalsSelect), text(sql::OrderTotalsFrom), text(sql::OrderTotalsGroupBy)});
-    totals.setKeyField(QStringLiteral("ID_ORDER"));
-    totals.addFieldDef(FieldDef::data(QStringLiteral("QTY"), FieldType::Float));
-    totals.addFieldDef(FieldDef::data(QStringLiteral("SUMM"), FieldType::Currency));
-
-    DataSet orders(QStringLiteral("aqOrders"));
-    orders.setSql({text(sql::OrderListSelect)});
-    orders.setKeyField(QStringLiteral("ID_ORDER"));
-    orders.addFieldDef(FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime, QStringLiteral("dd.mm.yyyy")));
-    orders.addFieldDef(FieldDef::calculated(QStringLiteral("QTY"), FieldType::Integer));
-    orders.addFieldDef(FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency, QStringLiteral("currency")));
-    int qtyColumn = -1;
-    int summColumn = -1;
-    orders.setCalcFieldsHandler([&](DataSet &ds) {
-        const int r = totals.findRow(QStringLiteral("ID_ORDER"), ds.value(QStringLiteral("ID_ORDER")));
-        const QVariant qty = totals.valueAt(r, qtyColumn);
-        const QVariant summ = totals.valueAt(r, summColumn);
-        ds.setValue(QStringLiteral("QTY"), qty.isValid() ? qty : QVariant(0));
-        ds.setValue(QStringLiteral("SUMM"), summ.isValid() ? summ : QVariant::fromValue(Money()));
-    });
-    totals.open();
-    qtyColumn = totals.fieldIndex(QStringLiteral("QTY"));
-    summColumn = totals.fieldIndex(QStringLiteral("SUMM"));
-    orders.open();
-
-    OrdersList out;
-    out.rows = orders.rowCount();
-    const int q = orders.fieldIndex(QStringLiteral("QTY"));
-    const int s = orders.fieldIndex(QStringLiteral("SUMM"));
-    for (int r = 0; r < orders.rowCount(); ++r) {
-        out.quantity += orders.valueAt(r, q).toInt();
-        out.amount += orders.valueAt(r, s).value<Money>();
-    }
-    return out;
-}
 
 double seconds(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-long peakRssKilobytes()
+struct Page
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    int rows = 0;
+    qint64 quantity = 0;
+    Money amount;
+};
+
+// The orders list as the window reads it: keys in the order of `sortLine`
+// (none: the stored query's own), the first page with its totals.
+Page openOrdersList(const QString &sortLine)
+{
+    OrderTotals totals;
+    DataSet orders(QStringLiteral("aqOrders"));
+    QStringList text{QString::fromLatin1(sql::OrderListSelect)};
+    if (!sortLine.isEmpty())
+        text << sortLine;
+    orders.setSql(text);
+    orders.setKeyField(QStringLiteral("ID_ORDER"));
+    orders.setKeyedPages(&OrderKeys::read);
+    orders.addFieldDef(FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime, QStringLiteral("dd.mm.yyyy")));
+    orders.addFieldDef(FieldDef::data(QStringLiteral("Lock"), FieldType::DateTime));
+    orders.addFieldDef(FieldDef::calculated(QStringLiteral("QTY"), FieldType::Integer));
+    orders.addFieldDef(FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency, QStringLiteral("currency")));
+    orders.setPageHandler([&](const QList<qint64> &keys) { totals.readPage(keys); });
+    orders.setCalcFieldsHandler([&](DataSet &ds) {
+        const OrderTotals::Totals t = totals.totals(ds.asInteger(QStringLiteral("ID_ORDER")));
+        ds.setValue(QStringLiteral("QTY"), t.quantity);
+        ds.setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+    });
+    orders.open();
+    Page out;
+    out.rows = orders.rowCount();
+    const int q = orders.fieldIndex(QStringLiteral("QTY"));
+    const int s = orders.fieldIndex(QStringLiteral("SUMM"));
+    for (int r = 0; r < std::min(orders.rowCount(), 25); ++r) {
+        out.quantity += orders.valueAt(r, q).toInt();
+        out.amount += orders.valueAt(r, s).value<Money>();
+    }
+    return out;
 }
 
-// The shell's own timing of the statement, its rows written to /dev/null;
-// a negative value when the shell could not be run.
-double shellSeconds(const QString &program, const QString &file)
-{
-    QProcess p;
-    p.start(program, {file});
-    if (!p.waitForStarted(10000))
-        return -1;
-    p.write(".output /dev/null\n.timer on\n");
-    p.write(ShellStatement);
-    p.write("\n");
-    p.closeWriteChannel();
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        return -1;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
-    return m.hasMatch() ? m.captured(1).toDouble() : -1;
-}
+const char ShellOpen[] =
+    "SELECT count(*) FROM V_ORDER;\n"
+    "SELECT ID_ORDER FROM V_ORDER;\n"
+    "SELECT V_ORDER.*, coalesce(T.QTY, 0), coalesce(T.SUMM, 0) FROM V_ORDER LEFT JOIN "
+    "(SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, sum(QUANTITY) AS QTY, sum(QUANTITY*PRICE) AS SUMM "
+    "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
+    "WHERE ORDER_LINE.ID_ORDER IN (SELECT ID_ORDER FROM V_ORDER LIMIT 64) GROUP BY ORDER_LINE.ID_ORDER) AS T "
+    "ON T.ID_ORDER = V_ORDER.ID_ORDER LIMIT 64;\n";
+const char ShellSort[] = "SELECT ID_ORDER FROM V_ORDER ORDER BY FIO COLLATE NOCASE;\n";
+const char ShellGetNew[] = "SELECT * FROM V_Get_new;\n";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
-    int runs = 3;
+    int runs = 5;
     QString shell = QStringLiteral("sqlite3");
     QString file;
     for (int i = 0; i < args.size(); ++i) {
@@ -168,60 +140,65 @@ int main(int argc, char *argv[])
     try {
         TDM dm;
         dm.ADO()->database();   // the connection is opened once, as in the program
-        const long rssBefore = peakRssKilobytes();
 
-        double best = std::numeric_limits<double>::max();
-        double firstRun = 0;
-        OrdersList list;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            list = openOrdersList();
-            const double s = seconds(t);
-            if (i == 0)
-                firstRun = s;
-            best = std::min(best, s);
-        }
-        const long rssPeak = peakRssKilobytes();
-
-        double shellBest = std::numeric_limits<double>::max();
-        for (int i = 0; i < runs; ++i) {
-            const double s = shellSeconds(shell, file);
-            if (s < 0) {
-                shellBest = -1;
-                break;
-            }
-            shellBest = std::min(shellBest, s);
-        }
-
-        double getNewBest = std::numeric_limits<double>::max();
+        QList<double> open, sort, getNew, shellOpen, shellSort, shellGetNew;
+        bool shellOk = true;
+        const auto shellRun = [&](const char *statements, QList<double> &into) {
+            if (!shellOk)
+                return;
+            const double s = bench::shellSeconds(shell, file, QString::fromLatin1(statements));
+            if (s < 0)
+                shellOk = false;
+            else
+                into << s;
+        };
+        Page page;
         QString getNewRow;
         for (int i = 0; i < runs; ++i) {
-            DataSet getNew(QStringLiteral("aqAvans"));
-            getNew.setSql({QStringLiteral("select * from V_Get_new")});
             QElapsedTimer t;
             t.start();
-            getNew.open();
-            getNewBest = std::min(getNewBest, seconds(t));
-            getNewRow = getNew.isEmpty() ? QStringLiteral("no row")
-                                         : getNew.displayText(QStringLiteral("NewDate")) + QStringLiteral(", ")
-                                               + getNew.asMoney(QStringLiteral("SUMM")).toPlainString();
+            page = openOrdersList(QString());
+            open << seconds(t);
+            shellRun(ShellOpen, shellOpen);
+
+            t.restart();
+            openOrdersList(QStringLiteral("order by FIO collate NOCASE"));
+            sort << seconds(t);
+            shellRun(ShellSort, shellSort);
+
+            DataSet due(QStringLiteral("aqGetNew"));
+            due.setSql({QStringLiteral("select * from V_Get_new")});
+            // The amount is money: read with its type, never as a plain number.
+            due.setFieldDefs({FieldDef::data(QStringLiteral("NewDate"), FieldType::DateTime),
+                              FieldDef::data(QStringLiteral("SUMM"), FieldType::Currency)});
+            t.restart();
+            due.open();
+            getNew << seconds(t);
+            getNewRow = due.isEmpty() ? QStringLiteral("нет строки")
+                                      : due.displayText(QStringLiteral("NewDate")) + QStringLiteral(", ")
+                                            + due.asMoney(QStringLiteral("SUMM")).toPlainString();
+            shellRun(ShellGetNew, shellGetNew);
         }
 
-        out << "store:                        " << file << "\n";
-        out << "orders listed:                " << list.rows << " (quantity " << list.quantity
-            << ", amount " << list.amount.toPlainString() << ")\n";
-        out << QStringLiteral("orders list with totals:      %1 s (first run %2 s, best of %3)\n")
-                   .arg(best, 0, 'f', 3).arg(firstRun, 0, 'f', 3).arg(runs);
-        out << QStringLiteral("peak memory (RSS):            %1 MB (%2 MB before the list)\n")
-                   .arg(double(rssPeak) / 1024, 0, 'f', 1).arg(double(rssBefore) / 1024, 0, 'f', 1);
-        if (shellBest >= 0) {
-            out << QStringLiteral("sqlite3 shell, same rows:     %1 s\n").arg(shellBest, 0, 'f', 3);
-            out << QStringLiteral("ratio program / shell:        %1\n").arg(best / shellBest, 0, 'f', 2);
-        } else {
-            out << "sqlite3 shell, same rows:     not run (" << shell << " missing or failed)\n";
-        }
-        out << QStringLiteral("V_Get_new, one evaluation:    %1 s (%2)\n").arg(getNewBest, 0, 'f', 3).arg(getNewRow);
+        const auto line = [&](const QString &what, const QList<double> &p, const QList<double> &s) {
+            const double mp = bench::median(p);
+            out << what << QStringLiteral(": %1 s").arg(mp, 0, 'f', 4);
+            if (shellOk && !s.isEmpty()) {
+                const double ms = bench::median(s);
+                out << QStringLiteral(", sqlite3 %1 s, ratio %2").arg(ms, 0, 'f', 4).arg(mp / ms, 0, 'f', 2);
+            }
+            out << "\n";
+        };
+        out << "store:            " << file << "\n";
+        out << "orders listed:    " << page.rows << " (first 25: quantity " << page.quantity << ", amount "
+            << page.amount.toPlainString() << "); medians of " << runs << " rounds\n";
+        line(QStringLiteral("open, first page"), open, shellOpen);
+        line(QStringLiteral("sort by name    "), sort, shellSort);
+        line(QStringLiteral("V_Get_new       "), getNew, shellGetNew);
+        out << "V_Get_new row:    " << getNewRow << "\n";
+        if (!shellOk)
+            out << "sqlite3:          not run (" << shell << " missing or failed)\n";
+        out << QStringLiteral("peak memory:      %1 MB\n").arg(bench::peakMegabytes(), 0, 'f', 1);
     } catch (const DataError &e) {
         err << "Error: " << e.message() << "\n";
         return 1;

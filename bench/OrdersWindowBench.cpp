@@ -1,16 +1,30 @@
-// tarvo-bench-orders: how the orders window fares on a given store: the time
-// from showing the window to its first paint (goods, orders with their
-// totals and the first order's lines read, both grids drawn), a title-click
-// sort by the distributor's name, and a posted line with the order's totals
-// read again; and the process's peak memory.
+// tarvo-bench-orders: how the orders window fares on a given store, each
+// figure against the stock sqlite3 shell doing the same reads on the same
+// file, the two interleaved (program, shell, program, shell, ...) so that
+// drift of the machine weighs on both alike:
 //
-//   tarvo-bench-orders [--runs N] FILE
+//   open     the window opened as the menu command opens it (showModal),
+//            to its first paint; shell: the list's row count and keys and
+//            the first page of orders with their totals
+//   sort     a title click on the distributor's name, to the repaint;
+//            shell: the orders' keys ordered by the name
+//   reopen   the window closed and opened again with that sort in effect
+//   post     a changed quantity posted, the order's totals, row and lines
+//            read again, to the repaint (the write with its commit shown
+//            apart); shell: the same three reads (the write itself is left
+//            out: the shell may not write while the program holds the store)
+//
+// It prints the median of each, the ratio of the medians, and the process's
+// peak memory.
+//
+//   tarvo-bench-orders [--runs N] [--sqlite3 PROGRAM] FILE
 //
 // FILE is any store (for example one written by "tarvo-store generate"); it
-// is reached as Tarvo.mdb through a link in a temporary folder. The line post
-// writes the first line's quantity back unchanged plus one, then back again,
-// so the store's figures stay as they were. Each time is the best of N runs
-// (3 by default). Runs offscreen unless a platform is given.
+// is reached as Tarvo.mdb through a link in a temporary folder. The posted
+// quantity is written back afterwards, so the store's figures stay as they
+// were. N rounds (5 by default). Runs offscreen unless a platform is given.
+
+#include "ShellTimer.h"
 
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
@@ -30,13 +44,10 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QWindow>
-
-#include <sys/resource.h>
+#include <QTimer>
 
 #include <algorithm>
-#include <limits>
-#include <memory>
+#include <functional>
 
 using namespace tarvo;
 
@@ -45,13 +56,6 @@ namespace {
 double seconds(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e9;
-}
-
-long peakRssKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 void settle()
@@ -74,72 +78,33 @@ void clickTitle(ui::DataGrid *grid, int column)
     QCoreApplication::sendEvent(header->viewport(), &release);
 }
 
-struct Times
+// Shows the window as the menu command does and runs `inside` in its modal
+// loop once it is up; `inside` closes it.
+void showAsMenu(TfmOrders &window, const std::function<void()> &inside)
 {
-    double open = std::numeric_limits<double>::max();
-    double sort = std::numeric_limits<double>::max();
-    double post = std::numeric_limits<double>::max();
-    int orders = 0;
-    int lines = 0;
-};
-
-void run(Times *best)
-{
-    TDM dm;
-    TfmOrders window;
-    TfmCheck check;
-    TfmOrderEdit edit;
-    auto *orders = window.findChild<DataSet *>(QStringLiteral("aqOrders"));
-    auto *lines = window.findChild<DataSet *>(QStringLiteral("aqOrderLine"));
-    auto *grid = window.findChild<ui::DataGrid *>(QStringLiteral("ehgOrders"));
-    auto *nav = window.findChild<ui::DbNavigator *>(QStringLiteral("dbNav"));
-
-    // Open and first paint.
-    QElapsedTimer t;
-    t.start();
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents();
-    window.grab();
-    best->open = std::min(best->open, seconds(t));
-    best->orders = orders->rowCount();
-    best->lines = lines->rowCount();
-
-    // A sort by the distributor's name (the store sorts, all orders read
-    // again), then by date, the newest last.
-    t.restart();
-    clickTitle(grid, 5);
-    settle();
-    window.grab();
-    best->sort = std::min(best->sort, seconds(t));
-    clickTitle(grid, 1);
-    settle();
-
-    // A posted line of an open order (the newest orders are open): the
-    // order's totals read again, the order's row and lines read again.
-    for (int r = orders->rowCount() - 1; r >= 0 && !(nav->isEnabled() && lines->rowCount() > 0); --r) {
-        const int date = orders->valueAt(r, orders->fieldIndex(QStringLiteral("DATE"))).value<DateTime>().wholeDays();
-        const int lock = orders->valueAt(r, orders->fieldIndex(QStringLiteral("Lock"))).value<DateTime>().wholeDays();
-        if (date >= lock)
-            orders->setRow(r);
-    }
-    if (lines->rowCount() > 0 && nav->isEnabled()) {
-        const int quantity = lines->asInteger(QStringLiteral("QUANTITY"));
-        t.restart();
-        lines->edit();
-        lines->setValue(QStringLiteral("QUANTITY"), quantity + 1);
-        nav->postButton()->click();
-        settle();
-        window.grab();
-        best->post = std::min(best->post, seconds(t));
-        lines->first();
-        lines->edit();
-        lines->setValue(QStringLiteral("QUANTITY"), quantity);
-        lines->post();
-        settle();
-    }
-    window.close();
+    QTimer::singleShot(0, &window, inside);
+    window.showModal();
 }
+
+const char ShellOpen[] =
+    "SELECT count(*) FROM V_ORDER;\n"
+    "SELECT ID_ORDER FROM V_ORDER;\n"
+    "SELECT V_ORDER.*, coalesce(T.QTY, 0), coalesce(T.SUMM, 0) FROM V_ORDER LEFT JOIN "
+    "(SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, sum(QUANTITY) AS QTY, sum(QUANTITY*PRICE) AS SUMM "
+    "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
+    "WHERE ORDER_LINE.ID_ORDER IN (SELECT ID_ORDER FROM V_ORDER LIMIT 64) GROUP BY ORDER_LINE.ID_ORDER) AS T "
+    "ON T.ID_ORDER = V_ORDER.ID_ORDER LIMIT 64;\n";
+const char ShellSort[] = "SELECT ID_ORDER FROM V_ORDER ORDER BY FIO COLLATE NOCASE;\n";
+const char ShellPost[] =
+    "SELECT sum(QUANTITY), sum(QUANTITY*PRICE) FROM GOOD INNER JOIN ORDER_LINE "
+    "ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD WHERE ORDER_LINE.ID_ORDER = %1;\n"
+    "SELECT * FROM V_ORDER WHERE ID_ORDER = %1;\n"
+    "SELECT ORDER_LINE.*, SETUP.NsP FROM ORDER_LINE, SETUP WHERE ID_ORDER = %1 ORDER BY ID_ORDER_LINE;\n";
+
+struct Figures
+{
+    QList<double> open, sort, reopen, post, write;
+};
 
 } // namespace
 
@@ -152,35 +117,142 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
-    int runs = 3;
+    int runs = 5;
+    QString shell = QStringLiteral("sqlite3");
     QString file;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--sqlite3") && i + 1 < args.size())
+            shell = args[++i];
         else if (file.isEmpty() && !args[i].startsWith(QLatin1Char('-')))
             file = args[i];
     }
     if (file.isEmpty() || !QFileInfo::exists(file)) {
-        err << "Использование: tarvo-bench-orders [--runs N] ФАЙЛ\n";
+        err << "Использование: tarvo-bench-orders [--runs N] [--sqlite3 ПРОГРАММА] ФАЙЛ\n";
         return 2;
     }
+    file = QFileInfo(file).absoluteFilePath();
     QTemporaryDir folder;
-    if (!folder.isValid()
-        || !QFile::link(QFileInfo(file).absoluteFilePath(), folder.filePath(QStringLiteral("Tarvo.mdb")))) {
+    if (!folder.isValid() || !QFile::link(file, folder.filePath(QStringLiteral("Tarvo.mdb")))) {
         err << "Не удалось подготовить временную папку.\n";
         return 1;
     }
     QDir::setCurrent(folder.path());
 
-    Times best;
-    for (int i = 0; i < runs; ++i)
-        run(&best);
+    TDM dm;
+    TfmOrders window;
+    TfmCheck check;
+    TfmOrderEdit edit;
+    auto *orders = window.findChild<DataSet *>(QStringLiteral("aqOrders"));
+    auto *lines = window.findChild<DataSet *>(QStringLiteral("aqOrderLine"));
+    auto *grid = window.findChild<ui::DataGrid *>(QStringLiteral("ehgOrders"));
+    auto *nav = window.findChild<ui::DbNavigator *>(QStringLiteral("dbNav"));
 
-    out << "Окно заказов: " << best.orders << " заказов, строк первого заказа " << best.lines << "\n";
-    out << QStringLiteral("  открытие и первая отрисовка: %1 с\n").arg(best.open, 0, 'f', 3);
-    out << QStringLiteral("  сортировка по ФИО: %1 с\n").arg(best.sort, 0, 'f', 3);
-    if (best.post < std::numeric_limits<double>::max())
-        out << QStringLiteral("  сохранение строки с итогами заказа: %1 с\n").arg(best.post, 0, 'f', 3);
-    out << QStringLiteral("  пиковая память: %1 МБ\n").arg(double(peakRssKilobytes()) / 1024.0, 0, 'f', 1);
+    Figures program;
+    Figures sqlite;
+    int rows = 0;
+    int postedOrder = -1;
+    bool shellOk = true;
+    const auto shellRun = [&](const QString &statements, QList<double> &into) {
+        if (!shellOk)
+            return;
+        const double s = bench::shellSeconds(shell, file, statements);
+        if (s < 0)
+            shellOk = false;
+        else
+            into << s;
+    };
+
+    for (int round = 0; round < runs; ++round) {
+        // Open and first paint, then a sort by the distributor's name.
+        QElapsedTimer t;
+        t.start();
+        showAsMenu(window, [&] {
+            window.grab();
+            program.open << seconds(t);
+            rows = orders->rowCount();
+            t.restart();
+            clickTitle(grid, 5);
+            settle();
+            window.grab();
+            program.sort << seconds(t);
+            window.close();
+        });
+        shellRun(QString::fromLatin1(ShellOpen), sqlite.open);
+        shellRun(QString::fromLatin1(ShellSort), sqlite.sort);
+
+        // Opened again with that sort in effect; a posted line of an open
+        // order (one not before its lock date) among the first rows.
+        t.restart();
+        showAsMenu(window, [&] {
+            window.grab();
+            program.reopen << seconds(t);
+            const int date = orders->fieldIndex(QStringLiteral("DATE"));
+            const int lock = orders->fieldIndex(QStringLiteral("Lock"));
+            for (int r = 0; r < std::min(orders->rowCount(), 5000); ++r) {
+                if (orders->valueAt(r, date).value<DateTime>().wholeDays()
+                    < orders->valueAt(r, lock).value<DateTime>().wholeDays())
+                    continue;
+                orders->setRow(r);
+                if (lines->rowCount() > 0)
+                    break;
+            }
+            if (lines->rowCount() > 0 && nav->isEnabled()) {
+                postedOrder = orders->asInteger(QStringLiteral("ID_ORDER"));
+                const int quantity = lines->asInteger(QStringLiteral("QUANTITY"));
+                lines->edit();
+                lines->setValue(QStringLiteral("QUANTITY"), quantity + 1);
+                // The write itself (the store's commit) apart from the reads after it.
+                double written = 0;
+                const QMetaObject::Connection c =
+                    QObject::connect(lines, &DataSet::afterPost, [&] { written = seconds(t); });
+                t.restart();
+                nav->postButton()->click();
+                const double clicked = seconds(t);
+                settle();
+                const double settled = seconds(t);
+                window.grab();
+                program.post << seconds(t);
+                program.write << written;
+                if (qEnvironmentVariableIsSet("TARVO_BENCH_DETAIL"))
+                    err << "post: written " << written << " clicked " << clicked << " settled " << settled
+                        << " painted " << seconds(t) << "\n";
+                QObject::disconnect(c);
+                lines->first();
+                lines->edit();
+                lines->setValue(QStringLiteral("QUANTITY"), quantity);
+                lines->post();
+                settle();
+            }
+            // Back to the order by number for the next round.
+            clickTitle(grid, 0);
+            settle();
+            window.close();
+        });
+        if (postedOrder >= 0)
+            shellRun(QString::fromLatin1(ShellPost).arg(postedOrder), sqlite.post);
+    }
+
+    const auto line = [&](const char *what, const QList<double> &p, const QList<double> &s) {
+        const double mp = bench::median(p);
+        out << QString::fromUtf8(what) << QStringLiteral(": %1 с").arg(mp, 0, 'f', 4);
+        if (shellOk && !s.isEmpty()) {
+            const double ms = bench::median(s);
+            out << QStringLiteral(", sqlite3 %1 с, отношение %2").arg(ms, 0, 'f', 4).arg(mp / ms, 0, 'f', 2);
+        }
+        out << "\n";
+    };
+    out << "Окно заказов: " << rows << " заказов, медианы " << runs << " кругов\n";
+    line("  открытие до первой отрисовки", program.open, sqlite.open);
+    line("  сортировка по ФИО", program.sort, sqlite.sort);
+    line("  повторное открытие после сортировки", program.reopen, sqlite.open);
+    if (!program.post.isEmpty()) {
+        line("  сохранение строки с итогами заказа", program.post, sqlite.post);
+        out << QStringLiteral("    из них запись строки в базу: %1 с\n").arg(bench::median(program.write), 0, 'f', 4);
+    }
+    if (!shellOk)
+        out << "  sqlite3: не запущен (" << shell << ")\n";
+    out << QStringLiteral("  пиковая память: %1 МБ\n").arg(bench::peakMegabytes(), 0, 'f', 1);
     return 0;
 }

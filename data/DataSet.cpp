@@ -67,11 +67,18 @@ void DataSet::setEditErrorHandler(std::function<void(DataSet &, const DataError 
 
 int DataSet::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (sameName(m_fields[i].name, name))
-            return i;
-    }
-    return -1;
+    return m_fieldIndexes.value(name.toCaseFolded(), -1);
+}
+
+void DataSet::setKeyedPages(KeyReader keys)
+{
+    m_keyed = true;
+    m_keyReader = std::move(keys);
+}
+
+void DataSet::setPageHandler(std::function<void(const QList<qint64> &keys)> handler)
+{
+    m_pageHandler = std::move(handler);
 }
 
 void DataSet::setUpdateTable(const QString &table, const QString &keyField)
@@ -107,6 +114,9 @@ void DataSet::moveTo(int row, bool force)
         return;
     if (isEditing())
         post();
+    // The current row is always read: its values are what a move reports.
+    if (!m_rows.isLoaded(row))
+        readPage(row);
     for (DataSet *d : std::as_const(m_details))
         d->masterBeforeMove();
     m_row = row;
@@ -170,7 +180,7 @@ DataSet::Bookmark DataSet::bookmark() const
     b.row = m_row;
     const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
     if (key >= 0 && m_row >= 0)
-        b.key = m_rows[m_row][key];
+        b.key = valueAt(m_row, key);
     return b;
 }
 
@@ -219,12 +229,14 @@ int DataSet::findRow(const QString &field, const QVariant &value) const
 
 int DataSet::findRowInColumn(int column, const QVariant &value) const
 {
-    ColumnIndex &ci = m_indexes[column];
-    if (ci.generation != m_generation) {
-        ci.index.build(m_rows, column);
-        ci.generation = m_generation;
+    if (m_rows.isKeyed() && column != m_rows.keyColumn()) {
+        // A search by another column than the key needs every row.
+        for (int r = 0; r < m_rows.size(); ++r) {
+            if (!m_rows.isLoaded(r))
+                const_cast<DataSet *>(this)->readPage(r);
+        }
     }
-    return ci.index.find(value);
+    return m_rows.find(column, value);
 }
 
 // ---------------------------------------------------------------- values
@@ -248,11 +260,15 @@ int DataSet::currentIndexForValues() const
 
 QVariant DataSet::value(const QString &field) const
 {
-    const int idx = requireField(field);
+    return valueOf(requireField(field));
+}
+
+QVariant DataSet::valueOf(int field) const
+{
     const int r = currentIndexForValues();
-    if (r < 0 || r >= m_rows.size())
+    if (r < 0 || r >= m_rows.size() || field < 0 || field >= m_fields.size() || !ensureRow(r))
         return QVariant();
-    return m_rows[r][idx];
+    return m_rows.row(r).at(field);
 }
 
 bool DataSet::isNull(const QString &field) const
@@ -310,7 +326,12 @@ QVariant DataSet::valueAt(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return QVariant();
-    return m_rows[row][column];
+    // The key of a keyed row is known before its page is read.
+    if (!m_rows.isLoaded(row) && column == m_rows.keyColumn())
+        return storevalue::convert(m_rows.keyAt(row), m_fields[column].type);
+    if (!ensureRow(row))
+        return QVariant();
+    return m_rows.row(row).at(column);
 }
 
 QString DataSet::displayTextAt(int row, int column) const
@@ -318,20 +339,49 @@ QString DataSet::displayTextAt(int row, int column) const
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return QString();
     const FieldDef &def = m_fields[column];
-    return storevalue::displayText(m_rows[row][column], def.type, def.displayFormat);
+    return storevalue::displayText(valueAt(row, column), def.type, def.displayFormat);
+}
+
+bool DataSet::ensureRow(int row) const
+{
+    if (m_rows.isLoaded(row))
+        return true;
+    try {
+        const_cast<DataSet *>(this)->readPage(row);
+        return m_rows.isLoaded(row);
+    } catch (const DataError &e) {
+        // Asked for by a view while it draws: nothing may be thrown there.
+        // The page shows empty and the error is told once the drawing is over.
+        const QString message = e.message();
+        QMetaObject::invokeMethod(const_cast<DataSet *>(this),
+                                  [self = const_cast<DataSet *>(this), message] { Q_EMIT self->readFailed(message); },
+                                  Qt::QueuedConnection);
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        QMetaObject::invokeMethod(const_cast<DataSet *>(this),
+                                  [self = const_cast<DataSet *>(this), message] { Q_EMIT self->readFailed(message); },
+                                  Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void DataSet::setValue(const QString &field, const QVariant &value)
 {
-    const int idx = requireField(field);
+    setValueOf(requireField(field), value);
+}
+
+void DataSet::setValueOf(int idx, const QVariant &value)
+{
+    if (idx < 0 || idx >= m_fields.size())
+        throw DataError(QStringLiteral("Поле № %1 не найдено в наборе данных «%2».").arg(idx).arg(objectName()));
     const FieldDef &def = m_fields[idx];
     const int r = currentIndexForValues();
-    if (r < 0 || r >= m_rows.size())
+    if (r < 0 || r >= m_rows.size() || !ensureRow(r))
         throw DataError(QStringLiteral("Набор данных «%1» пуст.").arg(objectName()));
 
     if (def.kind == FieldKind::Calculated) {
-        m_rows[r][idx] = storevalue::convert(value, def.type);
-        touchRows();
+        // Only this column's search index goes stale.
+        m_rows.setField(r, idx, storevalue::convert(value, def.type));
         if (!m_inCalc)
             Q_EMIT rowChanged(r);
         return;
@@ -347,11 +397,10 @@ void DataSet::setValue(const QString &field, const QVariant &value)
     if (def.kind == FieldKind::Lookup) {
         // Choosing a looked-up value sets the key field to the matching key.
         const int key = requireField(def.keyField);
-        m_rows[r][key] = lookupKeyFor(def, value, m_fields[key].type);
+        m_rows.setField(r, key, lookupKeyFor(def, value, m_fields[key].type));
     } else {
-        m_rows[r][idx] = storevalue::convert(value, def.type);
+        m_rows.setField(r, idx, storevalue::convert(value, def.type));
     }
-    touchRows();
     m_modified = true;
     recalc(r);
     Q_EMIT rowChanged(r);

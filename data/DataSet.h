@@ -3,7 +3,8 @@
 #include "data/DateTime.h"
 #include "data/FieldDef.h"
 #include "data/Money.h"
-#include "data/RowIndex.h"
+#include "data/RowBuffer.h"
+#include "data/RowSource.h"
 
 #include <QHash>
 #include <QList>
@@ -74,6 +75,8 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     // -1 when there is no such field (names compare without regard to case).
     int fieldIndex(const QString &name) const;
+    // The index of a field the data set must have: throws when it lacks it.
+    int requireField(const QString &name) const;
     const FieldDef &fieldDef(int index) const { return m_fields.at(index); }
     QString fieldName(int index) const { return m_fields.at(index).name; }
 
@@ -85,6 +88,26 @@ public:
     // The field that identifies a record across re-reads (bookmarks, refresh).
     void setKeyField(const QString &field) { m_keyField = field; }
     QString keyField() const { return m_keyField; }
+
+    // --- Keyed pages
+    // Lists in the order in effect the keys of the statement's records, for
+    // a statement the store can order faster another way than as written
+    // (given the text as set and the statement as the store reads it).
+    using KeyReader = std::function<QList<qint64>(const RowSource &source, const QStringList &sql,
+                                                  const RowSource::Statement &statement)>;
+    // Opening reads only the keys (the key field, integers) in the order in
+    // effect: the list and its row count are a snapshot as before. A row is
+    // read with its page (RowSource::PageSize keys) when it is first asked
+    // for, and kept while the data set is open. Without a reader, the keys
+    // come in the statement's own order. For data sets that are not edited
+    // in place (inserting, editing and deleting rows are refused).
+    void setKeyedPages(KeyReader keys = {});
+    bool isKeyed() const { return m_keyed; }
+    // Runs for every page read, with its keys, before its rows' calculated
+    // fields: for what they need of the store, read for the page at once.
+    void setPageHandler(std::function<void(const QList<qint64> &keys)> handler);
+    // The row's values were read (always true without keyed pages).
+    bool isRowLoaded(int row) const { return row >= 0 && row < m_rows.size() && m_rows.isLoaded(row); }
 
     // --- Life
     void open();
@@ -160,9 +183,14 @@ public:
     // calculated fields may be set at any time.
     void setValue(const QString &field, const QVariant &value);
 
-    // Values by position, for item models.
+    // Values by position, for item models and calculated fields. A row of
+    // keyed pages not read yet is read first; a page that cannot be read is
+    // reported through readFailed() and shows empty.
     QVariant valueAt(int row, int column) const;
     QString displayTextAt(int row, int column) const;
+    // By field index, of the current row (or of the row being calculated).
+    QVariant valueOf(int field) const;
+    void setValueOf(int field, const QVariant &value);
 
     // --- Editing (updatable data sets)
     void edit();
@@ -200,20 +228,22 @@ Q_SIGNALS:
     void aboutToRemoveRow(int row);
     void rowRemoved(int row);
     void currentRowChanged(int row);
+    // A page of keyed rows could not be read while its values were asked
+    // for; the store's message.
+    void readFailed(const QString &message);
 
 private:
-    // The raw result of the statement (of one record when `key` is set).
-    struct Fetched
-    {
-        QList<QByteArray> names;
-        QList<QByteArray> declTypes;
-        QList<QMetaType> storageTypes;
-        QList<QVariantList> rows;
-    };
-    Fetched fetch(const QVariant *key) const;
+    RowSource::Statement statement() const;
+    qsizetype extraColumns() const;
     static void convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields);
-    QList<QVariantList> readRows(QList<FieldDef> *fields);
+    // The rows, or the keys of keyed pages, with the fields they have.
+    void readRows(QList<FieldDef> *fields, RowBuffer *rows);
     QList<QVariantList> readRecord(const QVariant &key);
+    // Reads the page of a keyed row not read yet; errors are thrown.
+    void readPage(int row);
+    // Makes sure a row's values are there (reading its page when needed):
+    // false when they could not be read (reported through readFailed).
+    bool ensureRow(int row) const;
     // Replaces the data fields of a row with the store's; false when the
     // store did not return the record.
     bool rereadRow(int rowIndex);
@@ -224,8 +254,6 @@ private:
     void rereadDetails();
     void dropRow(int rowIndex, bool deleted);
     int findRowInColumn(int column, const QVariant &value) const;
-    // Every change of the rows makes the search indexes stale.
-    void touchRows() { ++m_generation; }
     // Reads the rows afresh and stands on the first one. Emits aboutToReset;
     // the caller emits reset once the cursor is placed.
     void reload();
@@ -237,7 +265,6 @@ private:
     // to `keyType`; null for a null value; throws when there is none.
     QVariant lookupKeyFor(const FieldDef &def, const QVariant &value, FieldType keyType) const;
     int currentIndexForValues() const;
-    int requireField(const QString &name) const;
     void requireActive() const;
     void requireRow() const;
     void moveTo(int row, bool force = false);
@@ -259,7 +286,10 @@ private:
     QString m_updateTable;
     QString m_keyField;
 
-    QList<QVariantList> m_rows;
+    RowBuffer m_rows;
+    bool m_keyed = false;
+    KeyReader m_keyReader;
+    std::function<void(const QList<qint64> &)> m_pageHandler;
     int m_row = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -268,14 +298,8 @@ private:
     int m_calcRow = -1;
     bool m_inCalc = false;
     bool m_modified = false;
-
-    quint64 m_generation = 1;
-    struct ColumnIndex
-    {
-        quint64 generation = 0;
-        RowIndex index;
-    };
-    mutable QHash<int, ColumnIndex> m_indexes;
+    // Field names upper-cased to their index, for fieldIndex().
+    QHash<QString, int> m_fieldIndexes;
 };
 
 } // namespace tarvo

@@ -45,6 +45,8 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     });
     connect(dataSet, &DataSet::currentRowChanged, this, &CurrentRowModel::currentRowChanged);
     connect(dataSet, &DataSet::stateChanged, this, &CurrentRowModel::rowStateChanged);
+    // A page that could not be read while a view drew it: told in the error box.
+    connect(dataSet, &DataSet::readFailed, this, &CurrentRowModel::failed);
 }
 
 void DataSetModel::setFields(const QStringList &fields)
@@ -82,9 +84,21 @@ void DataSetModel::setEditable(bool editable)
     m_editable = editable;
 }
 
+void DataSetModel::setCellText(CellText cellText)
+{
+    beginResetModel();
+    m_cellText = std::move(cellText);
+    endResetModel();
+}
+
 int DataSetModel::fieldIndexOf(int column) const
 {
     return m_dataSet->fieldIndex(fieldName(column));
+}
+
+bool DataSetModel::isRowLoaded(int row) const
+{
+    return m_dataSet->isRowLoaded(row);
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
@@ -109,6 +123,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const FieldDef &def = m_dataSet->fieldDef(f);
     switch (role) {
     case Qt::DisplayRole:
+        if (m_cellText) {
+            if (std::optional<QString> text = m_cellText(index.row(), index.column()))
+                return *text;
+        }
         return m_dataSet->displayTextAt(index.row(), f);
     case Qt::EditRole:
     case ValueRole:

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tarvo {
 
@@ -42,6 +43,14 @@ public:
     const FieldDef *fieldDefAt(int column) const;
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+    // Text shown instead of a cell's value where the window has none to
+    // show (an amount that cannot be computed); nullopt: the value's text.
+    using CellText = std::function<std::optional<QString>(int row, int column)>;
+    void setCellText(CellText cellText);
+
+    // The row's values are read already (a data set of keyed pages reads a
+    // row with its page when its values are first asked for).
+    bool isRowLoaded(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -75,6 +84,7 @@ private:
     DataSet *m_dataSet;
     QStringList m_fields;
     QHash<int, QString> m_titles;   // by column, set through setHeaderData
+    CellText m_cellText;
     bool m_editable = false;
     bool m_changingRows = false;    // the data set is adding, removing or re-reading rows
 };

@@ -58,63 +58,23 @@ void DataSet::buildFields(const QList<QByteArray> &names, const QList<QByteArray
     }
 }
 
-DataSet::Fetched DataSet::fetch(const QVariant *key) const
+RowSource::Statement DataSet::statement() const
 {
-    Connection *conn = connection();
-    if (!conn)
-        throw DataError(QStringLiteral("Нет соединения с базой данных."));
-    QSqlDatabase db = conn->database();
     const Translated t = translate(sqlText());
-    QString text = t.text;
-    if (key) {
-        // The statement restricted to one key: a sub-select, so that any
-        // statement the data set can read (joins, views, an order line, a
-        // trailing ";") keeps its meaning; SQLite pushes the condition down.
-        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QLatin1Char(';')))
-            text.chop(1);
-        text = QStringLiteral("SELECT * FROM (\n") + text + QStringLiteral("\n) WHERE ")
-               + db.driver()->escapeIdentifier(m_keyField, QSqlDriver::FieldName)
-               + QStringLiteral(" = ?");
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        throw DataError::fromSql(q.lastError());
-    int p = 0;
-    for (; p < t.names.size(); ++p)
-        q.bindValue(p, storevalue::toStore(paramValueFor(t.names[p])));
-    if (key)
-        q.bindValue(p, storevalue::toStore(*key));
-    if (!q.exec())
-        throw DataError::fromSql(q.lastError());
+    RowSource::Statement st{t.text, {}};
+    for (const QString &name : t.names)
+        st.params << paramValueFor(name);
+    return st;
+}
 
-    Fetched out;
-    const QSqlRecord rec = q.record();
-    const int columns = rec.count();
-    out.declTypes = declaredTypes(q, columns);
-    out.storageTypes.resize(columns);
-    for (int i = 0; i < columns; ++i)
-        out.names << rec.fieldName(i).toUtf8();
+qsizetype DataSet::extraColumns() const
+{
     // Room for the calculated and looked-up fields too, so that no row
     // grows again after it was read.
     qsizetype extra = 0;
     for (const FieldDef &def : m_defs)
         extra += def.kind == FieldKind::Data ? 0 : 1;
-    while (q.next()) {
-        QVariantList r;
-        r.reserve(columns + extra);
-        for (int i = 0; i < columns; ++i) {
-            QVariant v = q.value(i);
-            if (!out.storageTypes[i].isValid() && v.isValid() && !v.isNull())
-                out.storageTypes[i] = v.metaType();
-            r.append(std::move(v));
-        }
-        out.rows.append(std::move(r));
-    }
-    if (q.lastError().isValid())
-        throw DataError::fromSql(q.lastError());
-    q.finish();
-    return out;
+    return extra;
 }
 
 void DataSet::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields)
@@ -129,17 +89,34 @@ void DataSet::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fiel
     }
 }
 
-QList<QVariantList> DataSet::readRows(QList<FieldDef> *fields)
+void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
 {
-    Fetched f = fetch(nullptr);
-    buildFields(f.names, f.declTypes, f.storageTypes, fields);
-    convertRows(f.rows, *fields);
-    return std::move(f.rows);
+    const RowSource source(connection());
+    const RowSource::Statement st = statement();
+    if (!m_keyed) {
+        RowSource::Result f = source.all(st, extraColumns());
+        buildFields(f.names, f.declTypes, f.storageTypes, fields);
+        convertRows(f.rows, *fields);
+        rows->setRows(std::move(f.rows));
+        return;
+    }
+    // Keyed pages: the columns from a page of no keys, then the keys.
+    const RowSource::Result columns = source.byKeys(st, m_keyField, {}, 0);
+    buildFields(columns.names, columns.declTypes, columns.storageTypes, fields);
+    int keyColumn = -1;
+    for (int i = 0; i < fields->size(); ++i) {
+        if (sameName(fields->at(i).name, m_keyField))
+            keyColumn = i;
+    }
+    if (keyColumn < 0)
+        throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
+    QList<qint64> keys = m_keyReader ? m_keyReader(source, m_sql, st) : source.keys(st, m_keyField);
+    rows->setKeys(std::move(keys), keyColumn);
 }
 
 QList<QVariantList> DataSet::readRecord(const QVariant &key)
 {
-    Fetched f = fetch(&key);
+    RowSource::Result f = RowSource(connection()).byKey(statement(), m_keyField, key, extraColumns());
     // The record keeps the fields the data set has: the same result columns
     // in the same order are required.
     int dataFields = 0;
@@ -155,14 +132,53 @@ QList<QVariantList> DataSet::readRecord(const QVariant &key)
     return std::move(f.rows);
 }
 
+void DataSet::readPage(int row)
+{
+    const QList<int> page = m_rows.unreadPage(row, RowSource::PageSize);
+    if (page.isEmpty())
+        return;
+    QList<qint64> keys;
+    keys.reserve(page.size());
+    QHash<qint64, int> rowOfKey;
+    for (int r : page) {
+        keys << m_rows.keyAt(r);
+        rowOfKey.insert(m_rows.keyAt(r), r);
+    }
+    RowSource::Result f = RowSource(connection()).byKeys(statement(), m_keyField, keys, extraColumns());
+    if (f.names.size() > m_fields.size())
+        throw DataError(QStringLiteral("Набор данных «%1» вернул другие поля; откройте его заново.")
+                            .arg(objectName()));
+    convertRows(f.rows, m_fields);
+    const int keyColumn = m_rows.keyColumn();
+    QList<int> placed;
+    for (QVariantList &values : f.rows) {
+        const int r = rowOfKey.value(values.value(keyColumn).toLongLong(), -1);
+        if (r < 0 || m_rows.isLoaded(r))
+            continue;
+        m_rows.place(r, std::move(values));
+        placed << r;
+    }
+    // A record gone since the keys were read keeps its key and empty fields.
+    for (int r : page) {
+        if (!m_rows.isLoaded(r)) {
+            QVariantList empty(m_fields.size());
+            empty[keyColumn] = storevalue::convert(m_rows.keyAt(r), m_fields[keyColumn].type);
+            m_rows.place(r, std::move(empty));
+        }
+    }
+    if (m_pageHandler)
+        m_pageHandler(keys);
+    for (int r : page)
+        recalc(r);
+}
+
 void DataSet::recalc(int rowIndex)
 {
     if (rowIndex < 0 || rowIndex >= m_rows.size())
         return;
-    QVariantList &row = m_rows[rowIndex];
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].kind == FieldKind::Lookup)
-            row[i] = lookupValue(m_fields[i], row);
+            m_rows.setField(rowIndex, i, lookupValue(m_fields[i], m_rows.row(rowIndex)));
     }
     if (!m_calcHandler || m_inCalc)
         return;
@@ -189,9 +205,9 @@ void DataSet::setState(State state)
 void DataSet::reload()
 {
     QList<FieldDef> fields;
-    QList<QVariantList> rows;
+    RowBuffer rows;
     try {
-        rows = readRows(&fields);
+        readRows(&fields, &rows);
     } catch (...) {
         // A failed re-read never leaves the rows of another master (or of the
         // former parameters) on show.
@@ -200,15 +216,24 @@ void DataSet::reload()
     }
     Q_EMIT aboutToReset();
     m_fields = std::move(fields);
+    m_fieldIndexes.clear();
+    // The first of fields named alike is the one found by name.
+    for (int i = int(m_fields.size()) - 1; i >= 0; --i)
+        m_fieldIndexes.insert(m_fields[i].name.toCaseFolded(), i);
     m_rows = std::move(rows);
-    touchRows();
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
     m_modified = false;
     try {
-        for (int i = 0; i < m_rows.size(); ++i)
-            recalc(i);
+        if (m_rows.isKeyed()) {
+            // Keyed pages: the first page, where the cursor stands.
+            if (m_row >= 0)
+                readPage(m_row);
+        } else {
+            for (int i = 0; i < m_rows.size(); ++i)
+                recalc(i);
+        }
     } catch (...) {
         // A failing calculation leaves an empty list rather than half a one.
         closeAfterFailure(true);
@@ -219,7 +244,6 @@ void DataSet::reload()
 void DataSet::clearRows()
 {
     m_rows.clear();
-    touchRows();
     m_savedRow.clear();
     m_row = -1;
     m_bof = m_eof = true;
@@ -351,19 +375,19 @@ int DataSet::requireKeyIndex() const
 bool DataSet::rereadRow(int rowIndex)
 {
     const int key = requireKeyIndex();
-    const QVariant keyValue = m_rows[rowIndex][key];
+    const QVariant keyValue = valueAt(rowIndex, key);
     if (!keyValue.isValid() || keyValue.isNull())
         return false;
     QList<QVariantList> found = readRecord(keyValue);
     if (found.isEmpty())
         return false;
-    QVariantList &row = m_rows[rowIndex];
+    QVariantList row = m_rows.row(rowIndex);
     const QVariantList &fresh = found.first();
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].kind == FieldKind::Data)
             row[i] = fresh[i];
     }
-    touchRows();
+    m_rows.place(rowIndex, std::move(row));
     recalc(rowIndex);
     return true;
 }
@@ -375,7 +399,13 @@ int DataSet::refreshRecord(const QVariant &key)
     if (isEditing())
         post();
     QList<QVariantList> found = readRecord(key);
-    int r = findRowInColumn(keyIndex, key);
+    // The current record (a line posted for it) is found without a search.
+    int r = -1;
+    if (m_row >= 0 && RowIndex::keyOf(valueAt(m_row, keyIndex))
+                          == RowIndex::keyOf(storevalue::convert(key, m_fields[keyIndex].type)))
+        r = m_row;
+    else
+        r = findRowInColumn(keyIndex, storevalue::convert(key, m_fields[keyIndex].type));
     if (found.isEmpty()) {
         if (r >= 0)
             dropRow(r, false);
@@ -385,8 +415,8 @@ int DataSet::refreshRecord(const QVariant &key)
         // A record new to the list goes to its end.
         r = int(m_rows.size());
         Q_EMIT aboutToInsertRow(r);
-        m_rows.append(std::move(found.first()));
-        touchRows();
+        const qint64 newKey = found.first().value(keyIndex).toLongLong();
+        m_rows.insert(r, std::move(found.first()), newKey);
         try {
             recalc(r);
         } catch (...) {
@@ -403,13 +433,17 @@ int DataSet::refreshRecord(const QVariant &key)
         }
         return r;
     }
-    QVariantList &row = m_rows[r];
+    if (!m_rows.isLoaded(r)) {
+        // Not read yet: read with its page when it is asked for.
+        return r;
+    }
+    QVariantList row = m_rows.row(r);
     QVariantList &fresh = found.first();
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].kind == FieldKind::Data)
             row[i] = std::move(fresh[i]);
     }
-    touchRows();
+    m_rows.place(r, std::move(row));
     recalc(r);
     Q_EMIT rowChanged(r);
     if (r == m_row)
@@ -423,7 +457,7 @@ void DataSet::refreshCurrentRecord()
     if (isEditing())
         post();
     requireRow();
-    refreshRecord(m_rows[m_row][requireKeyIndex()]);
+    refreshRecord(valueAt(m_row, requireKeyIndex()));
 }
 
 } // namespace tarvo

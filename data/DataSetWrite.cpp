@@ -1,54 +1,19 @@
-// The data set writing the store: edit, insert, post, cancel and delete.
+// The data set's editing: edit, insert, post, cancel and delete; the SQL of
+// each write is RowWriter's.
 
 #include "data/DataSet.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
+#include "data/RowWriter.h"
 #include "data/StoreValue.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace tarvo {
 
 using dataset::sameName;
-using dataset::tableColumns;
 
-namespace {
-
-// Runs a prepared write that must reach exactly one row of `table`, inside
-// a savepoint: a write that reaches several rows (two identical rows of a
-// table without a key) is undone and refused, so nothing changes. A write
-// that reaches no row is refused unless `noneIsFine`.
-void execOneRow(QSqlDatabase &db, QSqlQuery &q, const QString &table, bool update, bool noneIsFine)
-{
-    QSqlQuery sp(db);
-    if (!sp.exec(QStringLiteral("SAVEPOINT tarvo_one_row")))
-        throw DataError::fromSql(sp.lastError());
-    const bool ok = q.exec();
-    const int affected = ok ? q.numRowsAffected() : -1;
-    if (ok && (affected == 1 || (affected == 0 && noneIsFine))) {
-        if (!sp.exec(QStringLiteral("RELEASE tarvo_one_row")))
-            throw DataError::fromSql(sp.lastError());
-        return;
-    }
-    const QSqlError error = q.lastError();
-    q.finish();
-    sp.exec(QStringLiteral("ROLLBACK TO tarvo_one_row"));
-    sp.exec(QStringLiteral("RELEASE tarvo_one_row"));
-    if (!ok)
-        throw DataError::fromSql(error);
-    if (affected == 0)
-        throw DataError(QStringLiteral("Запись не найдена для изменения: её изменили или удалили."));
-    throw DataError(update ? QStringLiteral("В таблице «%1» несколько одинаковых записей; изменение не сохранено.").arg(table)
-                           : QStringLiteral("В таблице «%1» несколько одинаковых записей; запись не удалена.").arg(table));
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- editing
 
@@ -65,7 +30,7 @@ void DataSet::edit()
             newRow(0);
             return;
         }
-        m_savedRow = m_rows[m_row];
+        m_savedRow = m_rows.row(m_row);
         m_modified = false;
         setState(State::Edit);
     } catch (const DataError &e) {
@@ -91,7 +56,6 @@ void DataSet::newRow(int position)
     }
     Q_EMIT aboutToInsertRow(position);
     m_rows.insert(position, row);
-    touchRows();
     m_row = position;
     m_savedRow.clear();
     m_modified = false;
@@ -113,6 +77,8 @@ void DataSet::newRow(int position)
 void DataSet::insert()
 {
     requireActive();
+    if (m_keyed)
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
     if (isEditing())
         post();
     if (!isUpdatable())
@@ -123,6 +89,8 @@ void DataSet::insert()
 void DataSet::append()
 {
     requireActive();
+    if (m_keyed)
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
     if (isEditing())
         post();
     if (!isUpdatable())
@@ -134,10 +102,8 @@ void DataSet::post()
 {
     if (!isEditing())
         return;
-    QSqlDatabase db = connection()->database();
-    QSqlDriver *driver = db.driver();
-    const QString table = driver->escapeIdentifier(m_updateTable, QSqlDriver::TableName);
-    const QStringList columns = tableColumns(db, m_updateTable);
+    const RowWriter writer(connection(), m_updateTable);
+    const QStringList columns = writer.columns();
     if (columns.isEmpty())
         throw DataError(QStringLiteral("Таблица «%1» не найдена в базе данных.").arg(m_updateTable));
 
@@ -150,54 +116,29 @@ void DataSet::post()
         if (columns.contains(f.name.toUpper()))
             writable << i;
     }
-    const QVariantList &row = m_rows[m_row];
-    QSqlRecord rec;
-    for (int i : std::as_const(writable)) {
-        QSqlField f(m_fields[i].name);
-        f.setValue(storevalue::toStore(row[i]));
-        rec.append(f);
-    }
+    const QVariantList &row = m_rows.row(m_row);
+    QList<RowWriter::Value> values;
+    for (int i : std::as_const(writable))
+        values << RowWriter::Value{m_fields[i].name, row[i]};
 
-    QSqlQuery q(db);
     const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
     if (m_state == State::Insert) {
-        const QString text = driver->sqlStatement(QSqlDriver::InsertStatement, table, rec, true);
-        if (!q.prepare(text))
-            throw DataError::fromSql(q.lastError());
-        for (int i = 0; i < rec.count(); ++i)
-            q.bindValue(i, rec.value(i));
-        if (!q.exec())
-            throw DataError::fromSql(q.lastError());
+        const QVariant key = writer.insert(values);
         if (keyIndex >= 0)
-            m_rows[m_row][keyIndex] = storevalue::convert(q.lastInsertId(), m_fields[keyIndex].type);
+            m_rows.setField(m_row, keyIndex, storevalue::convert(key, m_fields[keyIndex].type));
     } else {
         // The row is found by its key, or, without one, by all its former values.
-        QStringList conditions;
-        QVariantList whereValues;
+        QList<RowWriter::Value> where;
         if (keyIndex >= 0) {
-            conditions << driver->escapeIdentifier(m_keyField, QSqlDriver::FieldName) + QStringLiteral(" IS ?");
-            whereValues << storevalue::toStore(m_savedRow.value(keyIndex));
+            where << RowWriter::Value{m_keyField, m_savedRow.value(keyIndex)};
         } else {
-            for (int i : std::as_const(writable)) {
-                conditions << driver->escapeIdentifier(m_fields[i].name, QSqlDriver::FieldName)
-                                  + QStringLiteral(" IS ?");
-                whereValues << storevalue::toStore(m_savedRow.value(i));
-            }
+            for (int i : std::as_const(writable))
+                where << RowWriter::Value{m_fields[i].name, m_savedRow.value(i)};
         }
-        const QString text = driver->sqlStatement(QSqlDriver::UpdateStatement, table, rec, true)
-                             + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        if (!q.prepare(text))
-            throw DataError::fromSql(q.lastError());
-        int p = 0;
-        for (int i = 0; i < rec.count(); ++i)
-            q.bindValue(p++, rec.value(i));
-        for (const QVariant &v : std::as_const(whereValues))
-            q.bindValue(p++, v);
-        execOneRow(db, q, m_updateTable, true, false);
+        writer.update(values, where);
     }
     m_savedRow.clear();
     m_modified = false;
-    touchRows();
     setState(State::Browse);
     // The posted row as the store keeps it (defaults, the key, joined
     // columns), read by its key alone. It is written already: a failing
@@ -216,16 +157,14 @@ void DataSet::cancel()
 {
     m_modified = false;
     if (m_state == State::Edit) {
-        m_rows[m_row] = m_savedRow;
-        touchRows();
+        m_rows.place(m_row, m_savedRow);
         m_savedRow.clear();
         setState(State::Browse);
         Q_EMIT rowChanged(m_row);
     } else if (m_state == State::Insert) {
         const int r = m_row;
         Q_EMIT aboutToRemoveRow(r);
-        m_rows.removeAt(r);
-        touchRows();
+        m_rows.remove(r);
         m_row = m_rows.isEmpty() ? -1 : qMin(r, int(m_rows.size()) - 1);
         setState(State::Browse);
         Q_EMIT rowRemoved(r);
@@ -245,29 +184,20 @@ void DataSet::remove()
         throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
     if (m_state == State::Edit)
         cancel();
-    QSqlDatabase db = connection()->database();
-    QSqlDriver *driver = db.driver();
-    const QString table = driver->escapeIdentifier(m_updateTable, QSqlDriver::TableName);
+    const RowWriter writer(connection(), m_updateTable);
+    const QStringList columns = writer.columns();
     const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-    QStringList conditions;
-    QVariantList whereValues;
-    const QStringList columns = tableColumns(db, m_updateTable);
+    // By its key, or, without one, by all its values in the table.
+    QList<RowWriter::Value> where;
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef &f = m_fields[i];
         if (f.kind != FieldKind::Data || !columns.contains(f.name.toUpper()))
             continue;
         if (keyIndex >= 0 && i != keyIndex)
             continue;
-        conditions << driver->escapeIdentifier(f.name, QSqlDriver::FieldName) + QStringLiteral(" IS ?");
-        whereValues << storevalue::toStore(m_rows[m_row][i]);
+        where << RowWriter::Value{f.name, m_rows.row(m_row)[i]};
     }
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
-                   + conditions.join(QStringLiteral(" AND "))))
-        throw DataError::fromSql(q.lastError());
-    for (int i = 0; i < whereValues.size(); ++i)
-        q.bindValue(i, whereValues[i]);
-    execOneRow(db, q, m_updateTable, false, true);
+    writer.remove(where);
     dropRow(m_row, true);
 }
 
@@ -276,8 +206,7 @@ void DataSet::dropRow(int rowIndex, bool deleted)
     const bool wasCurrent = rowIndex == m_row;
     const bool shifted = rowIndex < m_row;
     Q_EMIT aboutToRemoveRow(rowIndex);
-    m_rows.removeAt(rowIndex);
-    touchRows();
+    m_rows.remove(rowIndex);
     if (wasCurrent)
         m_row = m_rows.isEmpty() ? -1 : qMin(rowIndex, int(m_rows.size()) - 1);
     else if (shifted)

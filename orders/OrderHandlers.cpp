@@ -5,6 +5,7 @@
 
 #include "data/DataError.h"
 #include "data/DataSet.h"
+#include "data/DataSetModel.h"
 #include "data/Money.h"
 #include "data/StoredProc.h"
 #include "orders/OrderEditUnit.h"
@@ -27,6 +28,9 @@ const QString IdOrder = QStringLiteral("ID_ORDER");
 const QString IdDistributor = QStringLiteral("ID_DISTRIBUTOR");
 const QString Date = QStringLiteral("DATE");
 const QString Lock = QStringLiteral("Lock");
+// The totals' columns of the orders grid.
+constexpr int QtyColumn = 2;
+constexpr int SummColumn = 3;
 
 // Whole days of a date-time field; a null date counts as day 0.
 int wholeDays(const DataSet &ds, const QString &field)
@@ -47,13 +51,22 @@ void TfmOrders::FormShow()
         // Read afresh, so that every line read from now on finds its good.
         aqGoods->close();
         aqGoods->open();
+        m_rate = Money();
+        aqRate->close();
+        aqRate->open();
+        if (!aqRate->isEmpty())
+            m_rate = aqRate->asMoney(QStringLiteral("NsP"));
+        aqRate->close();
         aqOrders->close();
         m_totals->invalidate();
+        m_noTotals.clear();
+        m_toldTooLarge.clear();
         aqOrders->open();
         if (!aqOrderLine->isActive())
             aqOrderLine->open();
     });
     CheckLock();
+    reportTooLarge();
 }
 
 void TfmOrders::FormClose()
@@ -70,6 +83,39 @@ void TfmOrders::FormClose()
 void TfmOrders::SpeedButton4Click()
 {
     close();
+}
+
+bool TfmOrders::cancelPendingInput()
+{
+    if (ehgOrder_Line->hasPendingEdit()) {
+        ehgOrder_Line->cancelEdit();
+        return true;
+    }
+    if (!aqOrderLine->isEditing())
+        return false;
+    // The line shows its stored values again; a new line goes.
+    aqOrderLine->cancel();
+    return true;
+}
+
+bool TfmOrders::holdsUnsavedInput() const
+{
+    return aqOrderLine->isEditing() || ehgOrder_Line->hasPendingEdit();
+}
+
+bool TfmOrders::postPendingLine()
+{
+    if (!ehgOrder_Line->commitEdit())
+        return false;   // the grid shows the refusal; the editor keeps the text
+    if (!aqOrderLine->isEditing() || dsOrderLine->dropUntouchedNewRow())
+        return true;
+    try {
+        aqOrderLine->post();
+    } catch (...) {
+        ui::showCurrentException();
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- lock
@@ -110,21 +156,78 @@ void TfmOrders::aqOrdersAfterScroll()
 
 void TfmOrders::aqOrdersCalcFields(DataSet &ds)
 {
-    const OrderTotals::Totals t = m_totals->totals(ds.asInteger(IdOrder));
-    ds.setValue(QStringLiteral("QTY"), t.quantity);
-    ds.setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+    if (m_orderFields.count != ds.fieldCount())
+        m_orderFields = {ds.fieldCount(), ds.requireField(IdOrder), ds.requireField(QStringLiteral("QTY")),
+                         ds.requireField(QStringLiteral("SUMM"))};
+    const int idOrder = ds.valueOf(m_orderFields.idOrder).toInt();
+    const OrderTotals::Totals t = m_totals->totals(idOrder);
+    if (t.tooLarge) {
+        // No totals to show: "###" in the grid, told once (reportTooLarge).
+        m_noTotals.insert(idOrder);
+        ds.setValueOf(m_orderFields.qty, QVariant());
+        ds.setValueOf(m_orderFields.summ, QVariant());
+        return;
+    }
+    m_noTotals.remove(idOrder);
+    ds.setValueOf(m_orderFields.qty, t.quantity);
+    ds.setValueOf(m_orderFields.summ, QVariant::fromValue(t.amount));
+}
+
+std::optional<QString> TfmOrders::ordersCellText(int row, int column) const
+{
+    if (m_noTotals.isEmpty() || (column != QtyColumn && column != SummColumn))
+        return std::nullopt;
+    const int id = aqOrders->fieldIndex(IdOrder);
+    if (id < 0 || !m_noTotals.contains(aqOrders->valueAt(row, id).toInt()))
+        return std::nullopt;
+    return QStringLiteral("###");
+}
+
+void TfmOrders::reportTooLarge()
+{
+    QStringList numbers;
+    for (int idOrder : m_totals->takeTooLarge()) {
+        if (!m_toldTooLarge.contains(idOrder)) {
+            m_toldTooLarge.insert(idOrder);
+            numbers << QString::number(idOrder);
+        }
+    }
+    if (numbers.isEmpty())
+        return;
+    ui::showErrorBox(numbers.size() == 1
+                         ? QStringLiteral("Сумма заказа № %1 выходит за пределы допустимых сумм: его итоги "
+                                          "не показаны («###»). Исправьте количество в его позициях.")
+                               .arg(numbers.first())
+                         : QStringLiteral("Суммы заказов № %1 выходят за пределы допустимых сумм: их итоги "
+                                          "не показаны («###»). Исправьте количество в их позициях.")
+                               .arg(numbers.join(QStringLiteral(", "))));
 }
 
 void TfmOrders::aqOrderLineCalcFields(DataSet &ds)
 {
+    if (m_lineFields.count != ds.fieldCount())
+        m_lineFields = {ds.fieldCount(),
+                        ds.requireField(QStringLiteral("PRICE")),
+                        ds.requireField(QStringLiteral("QUANTITY")),
+                        ds.requireField(QStringLiteral("SUMMA")),
+                        ds.requireField(QStringLiteral("NSP_SUM")),
+                        ds.requireField(QStringLiteral("Nsp")),
+                        ds.requireField(QStringLiteral("Nsp_Val"))};
+    const LineFields &f = m_lineFields;
     // Exact: the good's price times the quantity; an empty quantity or a
     // good not in the list counts as 0.
-    const Money summa = ds.asMoney(QStringLiteral("PRICE")) * qint64(ds.asInteger(QStringLiteral("QUANTITY")));
-    ds.setValue(QStringLiteral("SUMMA"), QVariant::fromValue(summa));
+    const QVariant price = ds.valueOf(f.price);
+    const QVariant quantity = ds.valueOf(f.quantity);
+    const Money summa = (price.isValid() ? price.value<Money>() : Money())
+                        * (quantity.isValid() ? quantity.toLongLong() : 0);
+    ds.setValueOf(f.summa, QVariant::fromValue(summa));
     // The tax the line contains: the amount times the rate, half to even to
-    // four decimals; none for a good the tax does not apply to.
-    const Money tax = ds.asBoolean(QStringLiteral("Nsp")) ? summa * ds.asMoney(QStringLiteral("Nsp_Val")) : Money();
-    ds.setValue(QStringLiteral("NSP_SUM"), QVariant::fromValue(tax));
+    // four decimals; none for a good the tax does not apply to. A line not
+    // yet posted has no rate of its own yet: the store's rate.
+    const QVariant lineRate = ds.valueOf(f.rate);
+    const Money rate = lineRate.isValid() && !lineRate.isNull() ? lineRate.value<Money>() : m_rate;
+    const Money tax = ds.valueOf(f.taxed).toBool() ? summa * rate : Money();
+    ds.setValueOf(f.tax, QVariant::fromValue(tax));
 }
 
 void TfmOrders::aqOrderLineAfterPost()
@@ -144,8 +247,16 @@ void TfmOrders::refreshCurrentOrder()
     // The order's totals change at once; nothing is written.
     const int idOrder = aqOrders->asInteger(IdOrder);
     const OrderTotals::Totals t = m_totals->reread(idOrder);
-    aqOrders->setValue(QStringLiteral("QTY"), t.quantity);
-    aqOrders->setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+    if (t.tooLarge) {
+        m_noTotals.insert(idOrder);
+        aqOrders->setValue(QStringLiteral("QTY"), QVariant());
+        aqOrders->setValue(QStringLiteral("SUMM"), QVariant());
+    } else {
+        m_noTotals.remove(idOrder);
+        aqOrders->setValue(QStringLiteral("QTY"), t.quantity);
+        aqOrders->setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+    }
+    reportTooLarge();
     // The order's row and its lines are read again once the post or delete
     // (and a move it is part of) is over.
     QTimer::singleShot(0, this, [this, idOrder] { ui::guard([this, idOrder] { rereadOrder(idOrder); }); });
@@ -179,12 +290,13 @@ void TfmOrders::reopenOrders()
     m_totals->invalidate();
     aqOrders->open();
     CheckLock();
+    reportTooLarge();
 }
 
 void TfmOrders::sbAddOrderClick()
 {
     TfmOrderEdit *dialog = TfmOrderEdit::instance();
-    if (!dialog)
+    if (!dialog || !postPendingLine())
         return;
     dialog->setOrderNumber(QString());
     dialog->setOrderDate(DateTime());
@@ -202,7 +314,7 @@ void TfmOrders::sbAddOrderClick()
 void TfmOrders::sbChangeOrderClick()
 {
     TfmOrderEdit *dialog = TfmOrderEdit::instance();
-    if (!dialog || !hasCurrentOrder())
+    if (!dialog || !hasCurrentOrder() || !postPendingLine())
         return;
     const int idOrder = aqOrders->asInteger(IdOrder);
     dialog->setOrderNumber(QString::number(idOrder));
@@ -231,7 +343,8 @@ void TfmOrders::ehgOrdersDblClick()
 
 void TfmOrders::sbDeleteOrderClick()
 {
-    if (!hasCurrentOrder() || !ui::askYesNo(this, QStringLiteral("Вы действительно хотите удалить этот заказ? ")))
+    if (!hasCurrentOrder() || !postPendingLine()
+        || !ui::askYesNo(this, QStringLiteral("Вы действительно хотите удалить этот заказ? ")))
         return;
     aspDeleteOrder->setParam(0, aqOrders->asInteger(IdOrder));
     aspDeleteOrder->execute();
@@ -251,8 +364,19 @@ void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
     // Re-reading puts the cursor on the first row; the lock follows it. The
     // totals read at showing stay (every line posted since has updated its
     // order's): a sort needs no new grouped read of all lines.
+    // A refused pending line leaves the list as it is, and the markers too:
+    // the grid moves them after this click only while automatic marking is
+    // on, which it is again once the click is over.
+    ehgOrders->setAutoSortMarking(false);
+    const bool posted = postPendingLine();
+    if (!posted) {
+        QTimer::singleShot(0, this, [this] { ehgOrders->setAutoSortMarking(true); });
+        return;
+    }
+    ehgOrders->setAutoSortMarking(true);
     ui::guard([&] { m_sort->titleClick(column, markerAtClick); });
     CheckLock();
+    reportTooLarge();
 }
 
 } // namespace tarvo

@@ -1,9 +1,12 @@
 #include "orders/OrderTotals.h"
 
+#include "data/DataError.h"
 #include "data/DataSet.h"
+#include "data/RowSource.h"
 #include "orders/OrdersSql.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tarvo {
 
@@ -19,80 +22,139 @@ QList<FieldDef> totalsFields()
             FieldDef::data(IdOrder, FieldType::Integer)};
 }
 
+// The name of the page's n-th key parameter.
+QString pageKey(int n)
+{
+    return QString::fromLatin1(sql::OrderTotalsPageKey) + QString::number(n);
+}
+
 } // namespace
 
 OrderTotals::OrderTotals(QObject *parent)
     : QObject(parent)
     , aqGetQty(new DataSet(QStringLiteral("aqGetQty"), this))
-    , aqGetQtyAll(new DataSet(QStringLiteral("aqGetQtyAll"), this))
+    , aqGetQtyPage(new DataSet(QStringLiteral("aqGetQtyPage"), this))
+    , aqTooLargeOne(new DataSet(QStringLiteral("aqTooLargeOne"), this))
 {
     aqGetQty->setSql({QString::fromLatin1(sql::OrderTotalsSelect), QString::fromLatin1(sql::OrderTotalsFrom),
                       QString::fromLatin1(sql::OrderTotalsWhere), QString::fromLatin1(sql::OrderTotalsGroupBy)});
     aqGetQty->setFieldDefs(totalsFields());
-    aqGetQtyAll->setSql({QString::fromLatin1(sql::OrderTotalsSelect), QString::fromLatin1(sql::OrderTotalsFrom),
-                         QString::fromLatin1(sql::OrderTotalsGroupBy)});
-    aqGetQtyAll->setFieldDefs(totalsFields());
+
+    // The page's keys as parameters :K0 ... one per place of a page.
+    QStringList places;
+    for (int i = 0; i < RowSource::PageSize; ++i)
+        places << QLatin1Char(':') + pageKey(i);
+    aqGetQtyPage->setSql({QString::fromLatin1(sql::OrderTotalsSelect), QString::fromLatin1(sql::OrderTotalsFrom),
+                          QString::fromLatin1(sql::OrderTotalsPageWhere) + places.join(QStringLiteral(", "))
+                              + QLatin1Char(')'),
+                          QString::fromLatin1(sql::OrderTotalsGroupBy)});
+    aqGetQtyPage->setFieldDefs(totalsFields());
+
+    aqTooLargeOne->setSql({QString::fromLatin1(sql::OrderTotalsSuspectsSelect),
+                           QString::fromLatin1(sql::OrderTotalsSuspectsWhere),
+                           QString::fromLatin1(sql::OrderTotalsSuspectsGroupBy),
+                           QString::fromLatin1(sql::OrderTotalsSuspectsHaving)});
+    aqTooLargeOne->setFieldDefs({FieldDef::data(IdOrder, FieldType::Integer)});
+    // Below the end of the money range by more than a floating-point sum of
+    // the lines can be off: every order under it sums exactly.
+    aqTooLargeOne->setParam(QStringLiteral("BOUND"), 9.0e18);
 }
 
-OrderTotals::Totals OrderTotals::fromRow(const DataSet &ds)
+OrderTotals::Totals OrderTotals::fromRow(const DataSet &ds, int row)
 {
     Totals t;
     // QTY is a sum read as a floating-point number; shown rounded to an integer.
-    t.quantity = int(std::nearbyint(ds.asFloat(Qty)));
-    t.amount = ds.asMoney(Summ);
+    t.quantity = int(std::nearbyint(ds.valueAt(row, ds.fieldIndex(Qty)).toDouble()));
+    t.amount = ds.valueAt(row, ds.fieldIndex(Summ)).value<Money>();
     return t;
 }
 
-void OrderTotals::readAll()
+void OrderTotals::readPage(const QList<qint64> &idOrders)
 {
-    m_totals.clear();
-    aqGetQtyAll->close();
-    aqGetQtyAll->open();
-    const int id = aqGetQtyAll->fieldIndex(IdOrder);
-    const int qty = aqGetQtyAll->fieldIndex(Qty);
-    const int summ = aqGetQtyAll->fieldIndex(Summ);
-    m_totals.reserve(aqGetQtyAll->rowCount());
-    for (int r = 0; r < aqGetQtyAll->rowCount(); ++r) {
-        Totals t;
-        t.quantity = int(std::nearbyint(aqGetQtyAll->valueAt(r, qty).toDouble()));
-        t.amount = aqGetQtyAll->valueAt(r, summ).value<Money>();
-        m_totals.insert(aqGetQtyAll->valueAt(r, id).toInt(), t);
+    QList<qint64> wanted;
+    for (qint64 id : idOrders) {
+        if (!m_totals.contains(int(id)))
+            wanted << id;
     }
-    aqGetQtyAll->close();
-    m_read = true;
+    if (wanted.isEmpty())
+        return;
+    for (int i = 0; i < RowSource::PageSize; ++i)
+        aqGetQtyPage->setParam(pageKey(i), i < wanted.size() ? QVariant(wanted[i]) : QVariant());
+    aqGetQtyPage->close();
+    try {
+        aqGetQtyPage->open();
+    } catch (const DataError &) {
+        // One order beyond the money range fails the page: each alone.
+        aqGetQtyPage->close();
+        for (qint64 id : std::as_const(wanted))
+            m_totals.insert(int(id), reread(int(id)));
+        return;
+    }
+    // An order without lines gives no row: zero totals.
+    for (qint64 id : std::as_const(wanted))
+        m_totals.insert(int(id), Totals());
+    const int id = aqGetQtyPage->fieldIndex(IdOrder);
+    for (int r = 0; r < aqGetQtyPage->rowCount(); ++r)
+        m_totals.insert(aqGetQtyPage->valueAt(r, id).toInt(), fromRow(*aqGetQtyPage, r));
+    aqGetQtyPage->close();
 }
 
 OrderTotals::Totals OrderTotals::totals(int idOrder)
 {
-    if (!m_read)
-        readAll();
-    return m_totals.value(idOrder);
+    const auto it = m_totals.constFind(idOrder);
+    if (it != m_totals.constEnd())
+        return *it;
+    const Totals t = reread(idOrder);
+    return t;
 }
 
 OrderTotals::Totals OrderTotals::reread(int idOrder)
 {
     aqGetQty->close();
     aqGetQty->setParam(IdOrder, idOrder);
-    aqGetQty->open();
-    // An order without lines gives no row: zero totals.
-    const Totals t = aqGetQty->isEmpty() ? Totals() : fromRow(*aqGetQty);
+    Totals t;
+    try {
+        aqGetQty->open();
+        // An order without lines gives no row: zero totals.
+        if (!aqGetQty->isEmpty())
+            t = fromRow(*aqGetQty, 0);
+    } catch (const DataError &) {
+        // Read alone, an order fails only when its own amount leaves the
+        // money range (the store's sum, or its conversion to an amount);
+        // a store that fails altogether fails the next read too.
+        aqGetQty->close();
+        aqTooLargeOne->close();
+        aqTooLargeOne->setParam(IdOrder, idOrder);
+        aqTooLargeOne->open();
+        const bool tooLarge = !aqTooLargeOne->isEmpty();
+        aqTooLargeOne->close();
+        if (!tooLarge)
+            throw;
+        t.tooLarge = true;
+        if (!m_tooLarge.contains(idOrder))
+            m_tooLarge << idOrder;
+    }
     aqGetQty->close();
-    if (m_read)
-        m_totals.insert(idOrder, t);
+    m_totals.insert(idOrder, t);
     return t;
 }
 
 void OrderTotals::invalidate()
 {
-    m_read = false;
     m_totals.clear();
 }
 
 void OrderTotals::close()
 {
     aqGetQty->close();
-    aqGetQtyAll->close();
+    aqGetQtyPage->close();
+    aqTooLargeOne->close();
     invalidate();
+}
+
+QList<int> OrderTotals::takeTooLarge()
+{
+    return std::exchange(m_tooLarge, {});
 }
 
 } // namespace tarvo

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 namespace tarvo {
@@ -10,12 +11,13 @@ namespace tarvo {
 class DataSet;
 
 // The totals of the orders at the goods' current prices: the quantity of an
-// order's lines and their amount. The first totals asked for after an
-// invalidate() take the totals of all orders in one grouped read
-// (aqGetQtyAll); after a line of an order is posted or deleted, that order's
-// totals are read again alone (aqGetQty). An order without lines has zero
-// totals. The orders window invalidates them whenever it reads its list
-// after a change of data (showing, add, change, delete), not for a sort.
+// order's lines and their amount, read for the orders the window shows and
+// kept while it is open. The orders list reads the totals of each page of
+// orders it reads in one statement (aqGetQtyPage, readPage); after a line of
+// an order is posted or deleted, that order's totals are read again alone
+// (aqGetQty, reread). An order without lines has zero totals. An order
+// whose amount leaves the money range has none (tooLarge): a page read that
+// fails on one reads its orders alone, so only that one goes without.
 class OrderTotals : public QObject
 {
     Q_OBJECT
@@ -24,30 +26,37 @@ public:
     {
         int quantity = 0;
         Money amount;
+        // The order's amount leaves the money range: it has no totals to show.
+        bool tooLarge = false;
     };
 
     explicit OrderTotals(QObject *parent = nullptr);
 
-    // The order's totals; reads the totals of all orders first when they
-    // have not been read since the last invalidate(). Errors are thrown.
+    // The totals of the orders not read yet, in one statement (at most a
+    // page of keys). Errors are thrown.
+    void readPage(const QList<qint64> &idOrders);
+    // The order's totals: those read, or read now alone. Errors are thrown.
     Totals totals(int idOrder);
     // Reads one order's totals again. Errors are thrown.
     Totals reread(int idOrder);
-    // The next totals() reads all orders again.
+    // Forgets every totals read: the next are read afresh.
     void invalidate();
     void close();
+    // The orders found too large to sum since the last call, in the order
+    // they were found.
+    QList<int> takeTooLarge();
 
-    DataSet *allOrders() const { return aqGetQtyAll; }
     DataSet *oneOrder() const { return aqGetQty; }
+    DataSet *pageOfOrders() const { return aqGetQtyPage; }
 
 private:
-    static Totals fromRow(const DataSet &ds);
-    void readAll();
+    static Totals fromRow(const DataSet &ds, int row);
 
     DataSet *aqGetQty;
-    DataSet *aqGetQtyAll;
+    DataSet *aqGetQtyPage;
+    DataSet *aqTooLargeOne;
     QHash<int, Totals> m_totals;
-    bool m_read = false;
+    QList<int> m_tooLarge;
 };
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/StoredProc.h"
+#include "orders/OrderKeys.h"
 #include "orders/OrderTotals.h"
 #include "orders/OrdersSql.h"
 #include "ui/DataGrid.h"
@@ -121,12 +122,19 @@ void TfmOrders::buildDataSets()
                             FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency,
                                                  QStringLiteral("currency"))});
     aqOrders->setKeyField(IdOrder);
+    aqOrders->setKeyedPages(&OrderKeys::read);
     m_totals = new OrderTotals(this);
+    // The totals of a page of orders in one read, before its rows are calculated.
+    aqOrders->setPageHandler([this](const QList<qint64> &keys) { m_totals->readPage(keys); });
+    aqRate = new DataSet(QStringLiteral("aqRate"), this);
+    aqRate->setSql({QString::fromLatin1(sql::OrderRateSelect)});
+    aqRate->setFieldDefs({FieldDef::data(QStringLiteral("NsP"), FieldType::Currency)});
     aqOrders->setCalcFieldsHandler([this](DataSet &ds) { aqOrdersCalcFields(ds); });
     connect(aqOrders, &DataSet::afterScroll, this, [this] { ui::guard([this] { aqOrdersAfterScroll(); }); });
 
     aqOrderLine = new DataSet(QStringLiteral("aqOrderLine"), this);
-    aqOrderLine->setSql({QString::fromLatin1(sql::OrderLineSelect), QString::fromLatin1(sql::OrderLineWhere)});
+    aqOrderLine->setSql({QString::fromLatin1(sql::OrderLineSelect), QString::fromLatin1(sql::OrderLineWhere),
+                         QString::fromLatin1(sql::OrderLineOrder)});
     aqOrderLine->setMaster(aqOrders);
     aqOrderLine->setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
     FieldDef idLine = FieldDef::data(QStringLiteral("ID_ORDER_LINE"), FieldType::Integer);
@@ -179,6 +187,7 @@ void TfmOrders::buildOrdersGrid()
                                 QStringLiteral("ID_DISTRIBUTOR"), QStringLiteral("FIO"), QStringLiteral("ADDRESS"),
                                 QStringLiteral("PHONE")};
     dsOrders->setFields(fields);
+    dsOrders->setCellText([this](int row, int column) { return ordersCellText(row, column); });
 
     ehgOrders = new ui::DataGrid(this);
     ehgOrders->setObjectName(QStringLiteral("ehgOrders"));
@@ -270,6 +279,7 @@ void TfmOrders::buildPanels()
     dbNav = new ui::DbNavigator(paBottom);
     dbNav->setObjectName(QStringLiteral("dbNav"));
     dbNav->setDataSet(aqOrderLine);
+    dbNav->setGrid(ehgOrder_Line);
     SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), ButtonWidth, paBottom);
     auto *bottomRow = new QHBoxLayout(paBottom);
     bottomRow->setContentsMargins(3, 3, 3, 3);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/Money.h"
 #include "ui/Form.h"
 #include "ui/GridColumn.h"
 #include "ui/Singleton.h"
 
+#include <QSet>
+
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QSplitter;
@@ -30,7 +34,10 @@ class ListSortRule;
 // The orders list (aqOrders over V_ORDER) shows each order with its
 // distributor and its totals QTY and SUMM at the goods' current prices; it
 // sorts by a click on a sortable title (the orders variant of the lists'
-// rule: the order stays across showings). Orders are added, changed and
+// rule: the order stays across showings). It reads what it shows: opening
+// or sorting reads the orders' keys in the order in effect through the
+// store's indexes (OrderKeys), and the rows with their totals a page at a
+// time as the grid needs them, kept while the window is open. Orders are added, changed and
 // deleted through the header dialog TfmOrderEdit and the procedures
 // Order_Insert, Order_Update and Order_Delete; the receipt of the current
 // order is previewed through TfmCheck.
@@ -58,6 +65,10 @@ public:
 protected:
     void formShow() override { FormShow(); }
     void formClose() override { FormClose(); }
+    // Esc gives up the line being edited (a cell editor first); the window
+    // does not close while a line is being edited.
+    bool cancelPendingInput() override;
+    bool holdsUnsavedInput() const override;
 
 private:
     // Building (OrderUnit.cpp).
@@ -90,11 +101,35 @@ private:
     bool hasCurrentOrder() const;
     bool currentOrderLocked() const;
     void reopenOrders();
+    // Posts the line being edited (with the text of an open cell editor)
+    // before the orders list is read again; false when the store refused it:
+    // the line keeps the user's input, the refusal is shown and the command
+    // stops there. An untouched new line is dropped.
+    bool postPendingLine();
+    // Tells once per showing of the orders whose amount leaves the money
+    // range; they show "###" for their totals.
+    void reportTooLarge();
+    std::optional<QString> ordersCellText(int row, int column) const;
 
     DataSet *aqOrders;
     DataSet *aqOrderLine;
     DataSet *aqGoods;
+    DataSet *aqRate;
     OrderTotals *m_totals;
+    Money m_rate;                    // the rate of lines not yet posted
+    // The calculated fields' own fields by index, found once per set of fields.
+    struct OrderFields
+    {
+        int count = -1;
+        int idOrder = -1, qty = -1, summ = -1;
+    } m_orderFields;
+    struct LineFields
+    {
+        int count = -1;
+        int price = -1, quantity = -1, summa = -1, tax = -1, taxed = -1, rate = -1;
+    } m_lineFields;
+    QSet<int> m_noTotals;            // orders whose amount leaves the money range
+    QSet<int> m_toldTooLarge;        // of those, told during this showing
     DataSetModel *dsOrders;
     DataSetModel *dsOrderLine;
     StoredProc *aspAddOrder;

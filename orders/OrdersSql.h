@@ -23,6 +23,13 @@ inline constexpr const char *OrderListSortDescending = ListSortDescending;
 inline constexpr const char *OrderLineSelect =
     "Select ORDER_LINE.*, SETUP.Nsp as Nsp_Val from ORDER_LINE,SETUP";
 inline constexpr const char *OrderLineWhere = "where ID_ORDER=:ID_ORDER";
+// The lines in the order they were entered: a new line stays where the
+// user put it at the end once it is posted.
+inline constexpr const char *OrderLineOrder = "order by ORDER_LINE.ID_ORDER_LINE";
+
+// aqRate: the tax rate a new line counts with before it is posted (a posted
+// line reads it as Nsp_Val).
+inline constexpr const char *OrderRateSelect = "select NsP from SETUP";
 
 // aqGoods of the orders window: the lookup of the lines' goods, by name in
 // the alphabetical order (the connection's NOCASE, see data/Collation.h).
@@ -37,9 +44,50 @@ inline constexpr const char *OrderTotalsFrom =
     "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD";
 inline constexpr const char *OrderTotalsWhere = "WHERE ID_ORDER=:ID_ORDER";
 inline constexpr const char *OrderTotalsGroupBy = "GROUP BY ORDER_LINE.ID_ORDER;";
-// aqGetQtyAll: the same totals for every order in one grouped read (the
-// select, from and group-by lines above without the where line), read once
-// per reading of the orders list instead of once per order row.
+// aqGetQtyPage: the same totals for a page of orders (the orders list's
+// rows read at once): the select, from and group-by lines above with this
+// where line, closed by ")" after the page's key parameters
+// (OrderTotalsPageKey + 0, 1, ...; the places not used null).
+inline constexpr const char *OrderTotalsPageWhere = "WHERE ORDER_LINE.ID_ORDER IN (";
+inline constexpr const char *OrderTotalsPageKey = "K";
+
+// An order whose amount leaves the money range fails its totals' read. Such
+// an order has a total as a floating-point sum (which never fails) near the
+// range's end: aqTooLargeOne tells it from a store that fails.
+inline constexpr const char *OrderTotalsSuspectsSelect =
+    "SELECT ORDER_LINE.ID_ORDER FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD";
+inline constexpr const char *OrderTotalsSuspectsWhere = "WHERE ORDER_LINE.ID_ORDER=:ID_ORDER";
+inline constexpr const char *OrderTotalsSuspectsGroupBy = "GROUP BY ORDER_LINE.ID_ORDER";
+inline constexpr const char *OrderTotalsSuspectsHaving = "HAVING abs(total([QUANTITY]*[PRICE])) >= :BOUND";
+
+// The keys of the orders list in the order of its sort line (OrderKeys),
+// each through an index: OrderKeysSelect and one order line, or the
+// distributors in order (DistributorsBy...) with the orders' pairs of
+// distributor and number (OrderKeysByDistributorPairs). Every order has its
+// distributor (the store's foreign key), so these are V_ORDER's orders; a
+// check per order would leave the covering index for the table.
+inline constexpr const char *OrderKeysSelect = "SELECT ID_ORDER FROM \"ORDER\"";
+inline constexpr const char *OrderKeysById = "ORDER BY ID_ORDER";
+inline constexpr const char *OrderKeysByIdDesc = "ORDER BY ID_ORDER DESC";
+inline constexpr const char *OrderKeysByDate = "ORDER BY DATE, ID_ORDER";
+inline constexpr const char *OrderKeysByDateDesc = "ORDER BY DATE DESC, ID_ORDER DESC";
+inline constexpr const char *OrderKeysByDistributor = "ORDER BY ID_DISTRIBUTOR, ID_ORDER";
+inline constexpr const char *OrderKeysByDistributorDesc = "ORDER BY ID_DISTRIBUTOR DESC, ID_ORDER DESC";
+inline constexpr const char *OrderKeysByDistributorPairs =
+    "SELECT ID_DISTRIBUTOR, ID_ORDER FROM \"ORDER\" ORDER BY ID_DISTRIBUTOR, ID_ORDER";
+inline constexpr const char *DistributorsByFio =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY FIO COLLATE NOCASE, ID_DISTRIBUTOR";
+inline constexpr const char *DistributorsByFioDesc =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY FIO COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+inline constexpr const char *DistributorsByAddress =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY ADDRESS COLLATE NOCASE, ID_DISTRIBUTOR";
+inline constexpr const char *DistributorsByAddressDesc =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY ADDRESS COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+inline constexpr const char *DistributorsByPhone =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY PHONE COLLATE NOCASE, ID_DISTRIBUTOR";
+inline constexpr const char *DistributorsByPhoneDesc =
+    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY PHONE COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+
 
 // aqCheck of the distributor's receipt: the order's lines with order, good
 // and distributor.

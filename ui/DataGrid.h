@@ -120,6 +120,13 @@ public:
     bool appendRow();
     // Asks "Delete record?" and deletes the current row on OK.
     bool deleteCurrentRowAsked();
+    // A cell editor is open and the user changed its text since it opened.
+    bool hasPendingEdit() const { return m_editorChanged && openEditor(); }
+    // Hands an open cell editor's text to the model and closes the editor;
+    // false when the model refused it (the editor stays open with its text).
+    bool commitEdit() { return commitOpenEditor(); }
+    // Closes an open cell editor without taking its text.
+    void cancelEdit() { closeOpenEditor(); }
 
     GridHeader *titleHeader() const { return m_header; }
 
@@ -133,6 +140,8 @@ Q_SIGNALS:
                        Qt::KeyboardModifiers modifiers);
     // A double click on a row.
     void dblClick();
+    // hasPendingEdit() may have changed: an editor opened, was typed into or closed.
+    void pendingEditChanged();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -142,6 +151,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void applyColumns();
@@ -184,6 +194,7 @@ private:
     bool m_editable = false;
     bool m_readOnly = false;
     int m_refusals = 0;             // refusals reported so far
+    bool m_editorChanged = false;   // the open editor was typed into
     bool m_fitting = false;         // our own section resizes
     bool m_syncing = false;         // moving the current index after the model
     bool m_applyingPalette = false;

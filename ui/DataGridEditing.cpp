@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -57,7 +58,35 @@ bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 {
     if (!canEdit())
         return false;
-    return QTableView::edit(index, trigger, event);
+    QWidget *before = openEditor();
+    const bool opened = QTableView::edit(index, trigger, event);
+    QWidget *editor = openEditor();
+    if (opened && editor && editor != before) {
+        m_editorChanged = false;
+        // Typing into the editor is a change pending in the grid, as a
+        // typed key that opened it is.
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            connect(line, &QLineEdit::textEdited, this, [this] {
+                if (!m_editorChanged) {
+                    m_editorChanged = true;
+                    Q_EMIT pendingEditChanged();
+                }
+            });
+            if (trigger == AnyKeyPressed)
+                m_editorChanged = true;
+        }
+        Q_EMIT pendingEditChanged();
+    }
+    return opened;
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (!openEditor()) {
+        m_editorChanged = false;
+        Q_EMIT pendingEditChanged();
+    }
 }
 
 QWidget *DataGrid::openEditor() const

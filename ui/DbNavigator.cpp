@@ -1,6 +1,7 @@
 #include "ui/DbNavigator.h"
 
 #include "data/DataSet.h"
+#include "ui/DataGrid.h"
 #include "ui/FlatButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Guard.h"
@@ -72,14 +73,28 @@ void DbNavigator::setDataSet(DataSet *dataSet)
     updateButtons();
 }
 
+void DbNavigator::setGrid(DataGrid *grid)
+{
+    disconnect(m_gridConnection);
+    m_grid = grid;
+    if (grid)
+        m_gridConnection = connect(grid, &DataGrid::pendingEditChanged, this, &DbNavigator::updateButtons);
+    updateButtons();
+}
+
+bool DbNavigator::editorPending() const
+{
+    return m_grid && m_grid->hasPendingEdit();
+}
+
 void DbNavigator::updateButtons()
 {
     const bool active = m_dataSet && m_dataSet->isActive();
-    const bool editing = active && m_dataSet->isEditing();
+    const bool editing = active && (m_dataSet->isEditing() || editorPending());
     const bool hasRow = active && !m_dataSet->isEmpty();
     m_insert->setEnabled(active);
     m_delete->setEnabled(hasRow);
-    m_edit->setEnabled(hasRow && !editing);
+    m_edit->setEnabled(active && !editing);
     m_post->setEnabled(editing);
     m_cancel->setEnabled(editing);
 }
@@ -89,6 +104,15 @@ void DbNavigator::run(Command command)
     DataSet *ds = m_dataSet;
     if (!ds)
         return;
+    // A cell editor's text belongs to its row: posted with it (also before
+    // an insert, which posts the row first), given up with it.
+    const bool keepsRow = command == Command::Post || command == Command::Insert;
+    if (m_grid && keepsRow && !m_grid->commitEdit()) {
+        updateButtons();
+        return;   // refused: the grid shows why, the editor keeps the text
+    }
+    if (m_grid && !keepsRow && command != Command::Edit)
+        m_grid->cancelEdit();
     guard([ds, command] {
         switch (command) {
         case Command::Insert:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace tarvo {
@@ -8,6 +9,7 @@ class DataSet;
 
 namespace tarvo::ui {
 
+class DataGrid;
 class FlatButton;
 
 // A flat record navigator over a data set with the buttons insert, delete,
@@ -17,6 +19,12 @@ class FlatButton;
 // a row is browsed, post and cancel while a row is being edited or inserted.
 // Insert puts a new row in front of the current one; delete deletes at once,
 // without a question. Disabling the navigator disables all its buttons.
+//
+// With the grid that edits the data set's rows in place, a cell editor that
+// holds a changed text counts as an edit: post and cancel are enabled, post
+// hands the text to the row and posts it, cancel gives both up. Edit is
+// available whenever no row is being edited (on an empty data set it starts
+// a new row).
 // Errors of a command are shown in the error box.
 class DbNavigator : public QWidget
 {
@@ -26,6 +34,8 @@ public:
 
     void setDataSet(DataSet *dataSet);
     DataSet *dataSet() const { return m_dataSet; }
+    // The grid whose cell editors the buttons follow.
+    void setGrid(DataGrid *grid);
 
     FlatButton *insertButton() const { return m_insert; }
     FlatButton *deleteButton() const { return m_delete; }
@@ -42,7 +52,11 @@ private:
     FlatButton *addButton(const char *name, const QString &hint);
     void run(Command command);
 
+    bool editorPending() const;
+
     DataSet *m_dataSet = nullptr;
+    QPointer<DataGrid> m_grid;
+    QMetaObject::Connection m_gridConnection;
     QList<QMetaObject::Connection> m_connections;
     FlatButton *m_insert;
     FlatButton *m_delete;

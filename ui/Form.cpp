@@ -3,6 +3,7 @@
 #include "ui/Guard.h"
 #include "ui/OuterSize.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace tarvo::ui {
@@ -41,6 +42,20 @@ void Form::showEvent(QShowEvent *event)
         guard([this] { formShow(); });
         focusFirstControl();
     }
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A failing cancel keeps the window open with what it holds.
+        bool keep = true;
+        guard([&] { keep = cancelPendingInput() || holdsUnsavedInput(); });
+        if (keep) {
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QWidget *Form::firstControl() const

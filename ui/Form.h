@@ -15,6 +15,11 @@ class OuterSize;
 // caption included. Every showing starts with the keyboard focus on the
 // first control of the tab order, with the focus mark visible, whichever
 // control had the focus when the window was last closed.
+//
+// Esc closes a dialog as Cancel. A working window that edits in place says
+// what it holds through cancelPendingInput() and holdsUnsavedInput(): Esc
+// then gives up the pending edit only and the window stays open, and it
+// never closes on Esc while it holds input that is not saved.
 class Form : public QDialog
 {
     Q_OBJECT
@@ -35,7 +40,13 @@ public:
 protected:
     virtual void formShow() {}
     virtual void formClose() {}
+    // Gives up the edit pending in the window (a cell or a line being
+    // edited); true when there was one, and Esc then ends there.
+    virtual bool cancelPendingInput() { return false; }
+    // True while the window holds input not yet saved.
+    virtual bool holdsUnsavedInput() const { return false; }
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void focusFirstControl();

@@ -1,5 +1,6 @@
 #include "ui/Glyphs.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,6 +10,19 @@
 namespace tarvo::ui::glyphs {
 
 namespace {
+
+// The picture of a disabled button: its shape in a pale grey, a third as
+// opaque, so that it reads as unavailable beside the coloured pictures.
+QPixmap disabledOf(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgba(160, 160, 160, qAlpha(line[x]) / 3);
+    }
+    return QPixmap::fromImage(image);
+}
 
 // Draws a picture on a 16 x 16 grid at 16 and 32 pixels.
 QIcon drawn(const std::function<void(QPainter &)> &draw)
@@ -23,6 +37,7 @@ QIcon drawn(const std::function<void(QPainter &)> &draw)
         draw(p);
         p.end();
         icon.addPixmap(pixmap);
+        icon.addPixmap(disabledOf(pixmap), QIcon::Disabled);
     }
     return icon;
 }

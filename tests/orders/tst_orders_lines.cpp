@@ -8,8 +8,11 @@
 #include "data/Formats.h"
 #include "data/Money.h"
 #include "ui/Guard.h"
+#include "ui/LookupChoice.h"
 #include "ui/LookupComboBox.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -41,6 +44,14 @@ private Q_SLOTS:
     void ctrlDeleteAsks();
     void navigatorDeletesAtOnce();
     void editErrorSaysSo();
+    void pendingLineSurvivesReread_data();
+    void pendingLineSurvivesReread();
+    void escapeCancelsThePendingEditOnly_data();
+    void escapeCancelsThePendingEditOnly();
+    void newLineTaxBeforePost();
+    void navigatorFollowsTheCellEditor();
+    void editAvailableOnAnOrderWithoutLines();
+    void linesKeepTheirEntryOrder();
 
 private:
     std::unique_ptr<OrdersWorld> w;
@@ -361,6 +372,257 @@ void TestOrderLines::editErrorSaysSo()
                                                    [&] { ui::guard([&] { w->aqOrderLine()->edit(); }); });
     QVERIFY(run.finished);
     QCOMPARE(seen, (QStringList{QStringLiteral("Введены не все данные !"), QStringLiteral("error")}));
+}
+
+void TestOrderLines::pendingLineSurvivesReread_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("quantity");     // typed into the first line of order1 (stored 10)
+    QTest::addColumn<bool>("refused");
+
+    for (const char *command : {"add", "change", "delete", "sort"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1: posted first").arg(QLatin1String(command))))
+            << QString::fromLatin1(command) << 7 << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1: refused, input kept").arg(QLatin1String(command))))
+            << QString::fromLatin1(command) << -5 << true;
+    }
+}
+
+void TestOrderLines::pendingLineSurvivesReread()
+{
+    QFETCH(QString, command);
+    QFETCH(int, quantity);
+    QFETCH(bool, refused);
+    fill(w->store);
+    QVERIFY(w->show());
+    DataSet *lines = w->aqOrderLine();
+    auto *model = w->ehgOrderLine()->model();
+    QVERIFY(model->setData(model->index(0, LQuantity), quantity));
+    QCOMPARE(lines->state(), DataSet::State::Edit);
+    const QString markersBefore = test::markers(w->ehgOrders());
+
+    QList<test::ModalStep> steps;
+    QString error;
+    if (refused) {
+        steps << test::ModalStep{QStringLiteral("showError"), [&](QWidget *box) {
+                                     error = test::boxText(box);
+                                     test::clickBox(box, QMessageBox::Ok);
+                                 }};
+    } else if (command == QLatin1String("add")) {
+        steps << test::ModalStep{QStringLiteral("fmOrderEdit"), [&](QWidget *d) {
+                                     test::child<ui::LookupChoice>(d, "rlcDistributors")->setKey(QString::number(petrova));
+                                     test::clickButton(d, "rsbOk");
+                                 }};
+    } else if (command == QLatin1String("change")) {
+        steps << test::ModalStep{QStringLiteral("fmOrderEdit"), [&](QWidget *d) { test::clickButton(d, "rsbOk"); }};
+    } else if (command == QLatin1String("delete")) {
+        // No: the order stays, and its line must have been posted before the question.
+        steps << test::ModalStep{QStringLiteral("askYesNo"),
+                                 [&](QWidget *box) { test::clickBox(box, QMessageBox::No); }};
+    }
+    const test::ModalRun run = test::runWithModals(w->orders.get(), steps, [&] {
+        if (command == QLatin1String("add"))
+            test::clickButton(w->orders.get(), "sbAddOrder");
+        else if (command == QLatin1String("change"))
+            test::clickButton(w->orders.get(), "sbChangeOrder");
+        else if (command == QLatin1String("delete"))
+            test::clickButton(w->orders.get(), "sbDeleteOrder");
+        else
+            test::clickTitle(w->ehgOrders(), OFio);
+        if (refused)
+            QTRY_VERIFY(!error.isEmpty());
+    });
+    QVERIFY(run.finished);
+    QCOMPARE(run.unexpected, QStringList());
+
+    const QString stored = QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER = %1 AND ID_GOOD = %2")
+                               .arg(order1)
+                               .arg(soapA);
+    if (refused) {
+        // Nothing else happened: no dialog, no re-read; the line keeps what was typed.
+        QCOMPARE(error, QStringLiteral("Количество не может быть отрицательным"));
+        QCOMPARE(w->storeValue(stored).toInt(), 10);
+        QCOMPARE(lines->state(), DataSet::State::Edit);
+        QCOMPARE(lines->asInteger(QStringLiteral("QUANTITY")), -5);
+        QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order1);
+        QCOMPARE(w->aqOrders()->sql().size(), 1);
+        QCOMPARE(w->storeValue(QStringLiteral("SELECT count(*) FROM \"ORDER\"")).toInt(), 3);
+        QTest::qWait(50);
+        QCOMPARE(test::markers(w->ehgOrders()), markersBefore);
+    } else {
+        QCOMPARE(w->storeValue(stored).toInt(), 7);
+        QVERIFY(!lines->isEditing());
+        // The list read again shows the posted total.
+        const int row = w->orderRow(order1);
+        QVERIFY(row >= 0);
+        QTRY_COMPARE(w->aqOrders()->valueAt(row, w->aqOrders()->fieldIndex(QStringLiteral("QTY"))).toInt(), 9);
+    }
+}
+
+void TestOrderLines::escapeCancelsThePendingEditOnly_data()
+{
+    QTest::addColumn<QString>("pending");
+    QTest::newRow("a changed line") << QStringLiteral("line");
+    QTest::newRow("a new line") << QStringLiteral("new");
+    QTest::newRow("a cell editor typed into") << QStringLiteral("editor");
+}
+
+void TestOrderLines::escapeCancelsThePendingEditOnly()
+{
+    QFETCH(QString, pending);
+    fill(w->store);
+    QVERIFY(w->show());
+    DataSet *lines = w->aqOrderLine();
+    ui::DataGrid *grid = w->ehgOrderLine();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, LQuantity));
+    if (pending == QLatin1String("line")) {
+        QVERIFY(grid->model()->setData(grid->model()->index(0, LQuantity), 7));
+    } else if (pending == QLatin1String("new")) {
+        QTest::keyClick(grid, Qt::Key_Insert);
+        lines->setValue(QStringLiteral("ID_GOOD"), bread);
+        QCOMPARE(lines->rowCount(), 3);
+    } else {
+        grid->edit(grid->model()->index(0, LQuantity));
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("7"));
+        QVERIFY(grid->hasPendingEdit());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QVERIFY(w->orders->isVisible());
+    QVERIFY(!grid->hasPendingEdit());
+    QCOMPARE(lines->state(), DataSet::State::Browse);
+    QCOMPARE(lines->rowCount(), 2);
+    QCOMPARE(lines->valueAt(0, lines->fieldIndex(QStringLiteral("QUANTITY"))).toInt(), 10);
+    QCOMPARE(grid->model()->index(0, LQuantity).data().toString(), QStringLiteral("10"));
+    QCOMPARE(w->storedLines(order1), 2);
+    // With nothing pending, Esc closes the window as before.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!w->orders->isVisible());
+}
+
+void TestOrderLines::newLineTaxBeforePost()
+{
+    fill(w->store);
+    QVERIFY(w->show());
+    DataSet *lines = w->aqOrderLine();
+    ui::DataGrid *grid = w->ehgOrderLine();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    const int row = lines->row();
+    auto *model = grid->model();
+    QVERIFY(model->setData(model->index(row, LName), soapA, LookupKeyRole));
+    QVERIFY(model->setData(model->index(row, LQuantity), 4));
+    QCOMPARE(lines->state(), DataSet::State::Insert);
+    // 150.50 x 4 = 602.00; 5 % of it: 30.10, before and after the post.
+    QCOMPARE(money(lines, row, QStringLiteral("SUMMA")), rub(6020000));
+    QCOMPARE(money(lines, row, QStringLiteral("NSP_SUM")), rub(301000));
+    const QString shownBefore = model->index(row, LNsp).data().toString();
+    QCOMPARE(shownBefore, fmt::currency(rub(301000)));
+    // An untaxed good has none.
+    QVERIFY(model->setData(model->index(row, LName), bread, LookupKeyRole));
+    QCOMPARE(money(lines, row, QStringLiteral("NSP_SUM")), Money());
+    QVERIFY(model->setData(model->index(row, LName), soapA, LookupKeyRole));
+    w->dbNav()->postButton()->click();
+    QTRY_VERIFY(!lines->isEditing());
+    QTRY_COMPARE(lines->rowCount(), 3);
+    QCOMPARE(money(lines, 2, QStringLiteral("NSP_SUM")), rub(301000));
+}
+
+void TestOrderLines::navigatorFollowsTheCellEditor()
+{
+    fill(w->store);
+    QVERIFY(w->show());
+    ui::DbNavigator *nav = w->dbNav();
+    ui::DataGrid *grid = w->ehgOrderLine();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, LQuantity));
+    QVERIFY(!nav->postButton()->isEnabled());
+    QVERIFY(!nav->cancelButton()->isEnabled());
+    grid->edit(grid->model()->index(0, LQuantity));
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setFocus();
+    // An editor opened but not typed into changes nothing yet.
+    QVERIFY(!nav->postButton()->isEnabled());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    QVERIFY(nav->postButton()->isEnabled());
+    QVERIFY(nav->cancelButton()->isEnabled());
+    QVERIFY(!nav->editButton()->isEnabled());
+    // A click on post takes the editor's text and posts the line.
+    QTest::mouseClick(nav->postButton(), Qt::LeftButton);
+    QCOMPARE(w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER = %1 AND ID_GOOD = %2")
+                               .arg(order1)
+                               .arg(soapA))
+                 .toInt(),
+             5);
+    QVERIFY(!w->aqOrderLine()->isEditing());
+    QVERIFY(!nav->postButton()->isEnabled());
+    QVERIFY(nav->editButton()->isEnabled());
+
+    // Cancel gives up the editor's text.
+    grid->setCurrentIndex(grid->model()->index(1, LQuantity));
+    grid->edit(grid->model()->index(1, LQuantity));
+    editor = grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("8"));
+    QTest::mouseClick(nav->cancelButton(), Qt::LeftButton);
+    QVERIFY(!grid->hasPendingEdit());
+    QVERIFY(!w->aqOrderLine()->isEditing());
+    QCOMPARE(w->storedLines(order1), 2);
+    QCOMPARE(w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER = %1 AND ID_GOOD = %2")
+                               .arg(order1)
+                               .arg(bread))
+                 .toInt(),
+             2);
+}
+
+void TestOrderLines::editAvailableOnAnOrderWithoutLines()
+{
+    fill(w->store);
+    QVERIFY(w->show());
+    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order3), OFio);
+    QCOMPARE(w->aqOrderLine()->rowCount(), 0);
+    ui::DbNavigator *nav = w->dbNav();
+    QVERIFY(nav->editButton()->isEnabled());
+    QVERIFY(!nav->deleteButton()->isEnabled());
+    // Edit on no line starts a new one for this order.
+    nav->editButton()->click();
+    QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Insert);
+    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_ORDER")), order3);
+    QVERIFY(!nav->editButton()->isEnabled());
+}
+
+void TestOrderLines::linesKeepTheirEntryOrder()
+{
+    fill(w->store);
+    QVERIFY(w->show());
+    DataSet *lines = w->aqOrderLine();
+    ui::DataGrid *grid = w->ehgOrderLine();
+    // order2 holds the cream; bread, whose key is lower, is entered after it.
+    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    QVERIFY(bread < cream);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    auto *model = grid->model();
+    const int row = lines->row();
+    QCOMPARE(row, 1);
+    QVERIFY(model->setData(model->index(row, LName), bread, LookupKeyRole));
+    QVERIFY(model->setData(model->index(row, LQuantity), 3));
+    w->dbNav()->postButton()->click();
+    QTRY_VERIFY(!lines->isEditing());
+    QTRY_COMPARE(test::columnValues(lines, QStringLiteral("ID_GOOD")), (QVariantList{cream, bread}));
+    // Read again (another order and back): the same order.
+    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order1), OFio);
+    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    QCOMPARE(test::columnValues(lines, QStringLiteral("ID_GOOD")), (QVariantList{cream, bread}));
 }
 
 QTEST_MAIN(TestOrderLines)

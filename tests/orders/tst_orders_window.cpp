@@ -44,6 +44,7 @@ private Q_SLOTS:
     void refusedProcedureLeavesTheList();
     void printShowsTheCurrentOrdersReceipt();
     void sortSurvivesClose();
+    void orderBeyondTheMoneyRange();
 
 private:
     std::unique_ptr<OrdersWorld> w;
@@ -397,6 +398,48 @@ void TestOrdersWindow::sortSurvivesClose()
     QCOMPARE(test::columnValues(orders, QStringLiteral("ID_ORDER")), (QVariantList{order2, order1, order3}));
     QCOMPARE(orders->row(), 0);
     QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_GOOD")), cream);
+}
+
+void TestOrdersWindow::orderBeyondTheMoneyRange()
+{
+    fill(w->store);
+    const int machine = w->store.addGood(QStringLiteral("Станок"), 900000.0, true);
+    const int big = w->store.addOrder(QDate(2030, 5, 1), petrova);
+    // 10 300 lines of 100 000 at 900 000 roubles (each within the store's
+    // rules): 9.27e18 ten-thousandths together, beyond the money range.
+    const StoreFixture::Result r = w->store.exec(
+        QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) WITH RECURSIVE n(i) AS "
+                       "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10300) SELECT ?, ?, 100000 FROM n"),
+        {big, machine});
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+
+    QStringList errors;
+    const auto recordError = [&](QWidget *box) {
+        errors << test::boxText(box);
+        test::clickBox(box, QMessageBox::Ok);
+    };
+    test::ModalRun run = test::runWithModals(w->orders.get(), {{"showError", recordError}}, [&] { w->show(); });
+    QVERIFY(run.finished);
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QString::number(big)), qPrintable(errors.first()));
+
+    // Every order is listed; the one that cannot be summed shows "###".
+    QAbstractItemModel *model = w->ehgOrders()->model();
+    QCOMPARE(model->rowCount(), 4);
+    const int bigRow = w->orderRow(big);
+    QCOMPARE(model->index(bigRow, OQty).data().toString(), QStringLiteral("###"));
+    QCOMPARE(model->index(bigRow, OSumm).data().toString(), QStringLiteral("###"));
+    const int row1 = w->orderRow(order1);
+    QCOMPARE(model->index(row1, OQty).data().toString(), QStringLiteral("12"));
+    QCOMPARE(money(w->aqOrders(), row1, QStringLiteral("SUMM")), rub(10 * 1505000 + 2 * 250000));
+    QCOMPARE(model->index(w->orderRow(order2), OQty).data().toString(), QStringLiteral("1"));
+
+    // Told once: a sort reads the list again without a second box.
+    run = test::runWithModals(w->orders.get(), {}, [&] { test::clickTitle(w->ehgOrders(), ODate); }, 500);
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->index(w->orderRow(big), OSumm).data().toString(), QStringLiteral("###"));
 }
 
 QTEST_MAIN(TestOrdersWindow)

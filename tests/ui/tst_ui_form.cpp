@@ -29,6 +29,27 @@ public:
     QLineEdit *edit(const char *name) const { return findChild<QLineEdit *>(QString::fromLatin1(name)); }
 };
 
+// A working window that holds an edit (pending: Esc gives it up) or input
+// not saved yet.
+class WorkingWindow : public Window
+{
+public:
+    bool pending = false;
+    bool unsaved = false;
+    int cancelled = 0;
+
+protected:
+    bool cancelPendingInput() override
+    {
+        if (!pending)
+            return false;
+        pending = false;
+        ++cancelled;
+        return true;
+    }
+    bool holdsUnsavedInput() const override { return unsaved; }
+};
+
 // Shows the window modally; `inside` runs in its modal loop, then the
 // window is closed.
 void runModal(Window &w, const std::function<void()> &inside)
@@ -86,6 +107,38 @@ private Q_SLOTS:
         }
         QCOMPARE(atShowing, (QStringList{first, first}));
         QVERIFY(keyboardMark);
+    }
+
+    void escapeGivesUpThePendingEditFirst_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("cancelled");
+        QTest::newRow("nothing held: Esc closes") << false << false << true << 0;
+        QTest::newRow("a pending edit: given up, the window stays") << true << false << false << 1;
+        QTest::newRow("input not saved: the window stays") << false << true << false << 0;
+    }
+    void escapeGivesUpThePendingEditFirst()
+    {
+        QFETCH(bool, pending);
+        QFETCH(bool, unsaved);
+        QFETCH(bool, closes);
+        QFETCH(int, cancelled);
+        WorkingWindow w;
+        w.pending = pending;
+        w.unsaved = unsaved;
+        bool openAfter = false;
+        int result = -1;
+        test::whenModal([&](QWidget *modal) {
+            QTest::keyClick(w.edit("edFirst"), Qt::Key_Escape);
+            openAfter = modal->isVisible();
+            modal->close();
+        });
+        result = w.showModal();
+        QCOMPARE(!openAfter, closes);
+        QCOMPARE(w.cancelled, cancelled);
+        QCOMPARE(result, int(QDialog::Rejected));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "ui/RowIndicator.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -209,6 +210,7 @@ private Q_SLOTS:
     void readOnlyGridChangesNothing();
     void navigatorFollowsTheDataSet();
     void navigatorPostRefusedKeepsTheInput();
+    void disabledGlyphsReadAsUnavailable();
 
 private:
     std::unique_ptr<World> w;
@@ -512,11 +514,12 @@ void TestGridEditing::navigatorFollowsTheDataSet()
     QCOMPARE(w->lines.rowCount(), 2);
     QVERIFY(!w->store.scalar(QStringLiteral("SELECT 1 FROM ORDER_LINE WHERE ID_ORDER_LINE = %1").arg(deleted)).isValid());
 
-    // An order without lines: only insert.
+    // An order without lines: insert, and edit, which starts a new line
+    // (edit is there whenever no line is being edited).
     w->orders.setRow(1);
     nav.deleteButton()->click();
     QCOMPARE(w->lines.rowCount(), 0);
-    QCOMPARE(buttons(nav), QStringLiteral("I----"));
+    QCOMPARE(buttons(nav), QStringLiteral("I-E--"));
 
     // The navigator's own state disables every button; so does a closed data set.
     nav.setEnabled(false);
@@ -524,6 +527,30 @@ void TestGridEditing::navigatorFollowsTheDataSet()
     nav.setEnabled(true);
     w->lines.close();
     QCOMPARE(buttons(nav), QStringLiteral("-----"));
+}
+
+void TestGridEditing::disabledGlyphsReadAsUnavailable()
+{
+    DbNavigator nav;
+    for (FlatButton *b : {nav.insertButton(), nav.deleteButton(), nav.editButton(), nav.postButton(),
+                          nav.cancelButton()}) {
+        const QImage on = b->icon().pixmap(16, QIcon::Normal).toImage();
+        const QImage off = b->icon().pixmap(16, QIcon::Disabled).toImage();
+        int maxOn = 0, maxOff = 0;
+        bool grey = true;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const QRgb a = on.pixel(x, y), d = off.pixel(x, y);
+                maxOn = std::max(maxOn, qAlpha(a));
+                maxOff = std::max(maxOff, qAlpha(d));
+                grey = grey && (qAlpha(d) == 0 || (qRed(d) == qGreen(d) && qGreen(d) == qBlue(d)));
+            }
+        }
+        // Enabled: a solid picture; disabled: its shape, grey and faint.
+        QVERIFY2(maxOn > 200, qPrintable(b->objectName()));
+        QVERIFY2(maxOff > 0 && maxOff * 2 < maxOn, qPrintable(b->objectName()));
+        QVERIFY2(grey, qPrintable(b->objectName()));
+    }
 }
 
 void TestGridEditing::navigatorPostRefusedKeepsTheInput()

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/RowIndex.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+namespace tarvo {
+
+// The rows a data set holds, with their search indexes. A full buffer holds
+// every row. A keyed buffer holds the list of keys in the order in effect
+// and a row only once it was read (a page at a time); a row not read yet is
+// empty, its key known all the same.
+//
+// Search indexes map a column's values to the first row holding them. Each
+// is built at the first search after its column changed: setting one field
+// makes that column's index stale only, adding, removing or replacing rows
+// all of them; the key index of a keyed buffer follows its list of keys.
+class RowBuffer
+{
+public:
+    void setRows(QList<QVariantList> rows);
+    void setKeys(QList<qint64> keys, int keyColumn);
+    void clear();
+
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isKeyed() const { return m_keyed; }
+    int keyColumn() const { return m_keyColumn; }
+    bool isLoaded(int row) const { return !m_keyed || !m_rows.at(row).isEmpty(); }
+    // The key of a row of a keyed buffer, read or not.
+    qint64 keyAt(int row) const { return m_keys.at(row); }
+
+    // A row read (the caller makes sure it is).
+    QVariantList &row(int row) { return m_rows[row]; }
+    const QVariantList &row(int row) const { return m_rows.at(row); }
+    // One field changed: only its column's index goes stale.
+    void setField(int row, int column, QVariant value);
+    // A read row put in place (a page read, a record read again).
+    void place(int row, QVariantList values);
+
+    // Rows added or removed; a keyed buffer takes the row's key with it.
+    void insert(int position, QVariantList values, qint64 key = 0);
+    void remove(int row);
+
+    // The rows of the page around `row` that are not read yet, page-aligned.
+    QList<int> unreadPage(int row, int pageSize) const;
+
+    // The first row whose `column` holds `value` (in store form), -1 when
+    // none. In a keyed buffer only the key column can be searched without
+    // every row read; the caller reads them first for other columns.
+    int find(int column, const QVariant &value) const;
+    // Every index goes stale (the caller changed rows in place).
+    void touchAll();
+    void touch(int column);
+
+private:
+    QList<QVariantList> m_rows;
+    QList<qint64> m_keys;
+    bool m_keyed = false;
+    int m_keyColumn = -1;
+
+    quint64 m_generation = 1;
+    struct ColumnIndex
+    {
+        quint64 generation = 0;
+        RowIndex index;
+    };
+    mutable QHash<int, ColumnIndex> m_indexes;
+};
+
+} // namespace tarvo

@@ -1,0 +1,127 @@
+#include "data/RowWriter.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/DataSetSql.h"
+#include "data/StoreValue.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace tarvo {
+
+namespace {
+
+// Runs a prepared write that must reach exactly one row of `table`, inside
+// a savepoint: a write that reaches several rows (two identical rows of a
+// table without a key) is undone and refused, so nothing changes. A write
+// that reaches no row is refused unless `noneIsFine`.
+void execOneRow(QSqlDatabase &db, QSqlQuery &q, const QString &table, bool update, bool noneIsFine)
+{
+    QSqlQuery sp(db);
+    if (!sp.exec(QStringLiteral("SAVEPOINT tarvo_one_row")))
+        throw DataError::fromSql(sp.lastError());
+    const bool ok = q.exec();
+    const int affected = ok ? q.numRowsAffected() : -1;
+    if (ok && (affected == 1 || (affected == 0 && noneIsFine))) {
+        if (!sp.exec(QStringLiteral("RELEASE tarvo_one_row")))
+            throw DataError::fromSql(sp.lastError());
+        return;
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    sp.exec(QStringLiteral("ROLLBACK TO tarvo_one_row"));
+    sp.exec(QStringLiteral("RELEASE tarvo_one_row"));
+    if (!ok)
+        throw DataError::fromSql(error);
+    if (affected == 0)
+        throw DataError(QStringLiteral("Запись не найдена для изменения: её изменили или удалили."));
+    throw DataError(update ? QStringLiteral("В таблице «%1» несколько одинаковых записей; изменение не сохранено.").arg(table)
+                           : QStringLiteral("В таблице «%1» несколько одинаковых записей; запись не удалена.").arg(table));
+}
+
+QSqlRecord recordOf(const QList<RowWriter::Value> &values)
+{
+    QSqlRecord rec;
+    for (const RowWriter::Value &v : values) {
+        QSqlField f(v.field);
+        f.setValue(storevalue::toStore(v.value));
+        rec.append(f);
+    }
+    return rec;
+}
+
+// "A IS ? AND B IS ?" for the fields of `where`.
+QString conditions(const QSqlDriver *driver, const QList<RowWriter::Value> &where)
+{
+    QStringList out;
+    for (const RowWriter::Value &v : where)
+        out << driver->escapeIdentifier(v.field, QSqlDriver::FieldName) + QStringLiteral(" IS ?");
+    return out.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+RowWriter::RowWriter(Connection *connection, const QString &table)
+    : m_connection(connection)
+    , m_table(table)
+{
+}
+
+QStringList RowWriter::columns() const
+{
+    QSqlDatabase db = m_connection->database();
+    return dataset::tableColumns(db, m_table);
+}
+
+QVariant RowWriter::insert(const QList<Value> &values) const
+{
+    QSqlDatabase db = m_connection->database();
+    QSqlDriver *driver = db.driver();
+    const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
+    const QSqlRecord rec = recordOf(values);
+    QSqlQuery q(db);
+    if (!q.prepare(driver->sqlStatement(QSqlDriver::InsertStatement, table, rec, true)))
+        throw DataError::fromSql(q.lastError());
+    for (int i = 0; i < rec.count(); ++i)
+        q.bindValue(i, rec.value(i));
+    if (!q.exec())
+        throw DataError::fromSql(q.lastError());
+    return q.lastInsertId();
+}
+
+void RowWriter::update(const QList<Value> &values, const QList<Value> &where) const
+{
+    QSqlDatabase db = m_connection->database();
+    QSqlDriver *driver = db.driver();
+    const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
+    const QSqlRecord rec = recordOf(values);
+    QSqlQuery q(db);
+    if (!q.prepare(driver->sqlStatement(QSqlDriver::UpdateStatement, table, rec, true) + QStringLiteral(" WHERE ")
+                   + conditions(driver, where)))
+        throw DataError::fromSql(q.lastError());
+    int p = 0;
+    for (int i = 0; i < rec.count(); ++i)
+        q.bindValue(p++, rec.value(i));
+    for (const Value &v : where)
+        q.bindValue(p++, storevalue::toStore(v.value));
+    execOneRow(db, q, m_table, true, false);
+}
+
+void RowWriter::remove(const QList<Value> &where) const
+{
+    QSqlDatabase db = m_connection->database();
+    QSqlDriver *driver = db.driver();
+    const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + conditions(driver, where)))
+        throw DataError::fromSql(q.lastError());
+    for (int i = 0; i < where.size(); ++i)
+        q.bindValue(i, storevalue::toStore(where[i].value));
+    execOneRow(db, q, m_table, false, true);
+}
+
+} // namespace tarvo

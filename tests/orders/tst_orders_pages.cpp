@@ -1,0 +1,213 @@
+// The orders window over more orders than a page: the rows and totals read a
+// page at a time are right at the end and back at the start, a sort keeps
+// the row count and the Russian alphabetical order, and a posted line reads
+// again only its own order's row.
+
+#include "OrdersTest.h"
+
+#include "data/Collation.h"
+#include "data/DataSetModel.h"
+#include "data/RowSource.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tarvo;
+using test::OrdersWorld;
+
+using namespace tarvo::test::columns;
+using test::money;
+using test::rub;
+
+namespace {
+
+constexpr int Orders = 150;   // over two pages
+
+} // namespace
+
+class TestOrderPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void scrollingToTheEndAndBack();
+    void sortKeepsTheCountAndTheRussianOrder_data();
+    void sortKeepsTheCountAndTheRussianOrder();
+    void postReadsOnlyItsOrder();
+
+private:
+    // Orders 1 ... 150 of six distributors in turn; order n has one line of
+    // n loaves at 25 roubles: QTY n, SUMM 25 n.
+    void fill();
+
+    std::unique_ptr<OrdersWorld> w;
+    QList<int> m_distributors;
+    int m_bread = 0;
+};
+
+void TestOrderPages::init()
+{
+    m_distributors.clear();
+    w = std::make_unique<OrdersWorld>();
+    QVERIFY2(w->store.error().isEmpty(), qPrintable(w->store.error()));
+}
+
+void TestOrderPages::cleanup()
+{
+    w.reset();
+}
+
+void TestOrderPages::fill()
+{
+    // Case and Ё as a Russian reader sorts them: абрамов, Елкин, ёлкин, Жуков, ЯКОВЛЕВ, Adams last.
+    for (const char *name : {"Жуков", "ёлкин", "Adams", "ЯКОВЛЕВ", "абрамов", "Елкин"})
+        m_distributors << w->store.addDistributor(QString::fromUtf8(name));
+    m_bread = w->store.addGood(QStringLiteral("Хлеб"), 25.0, false);
+    QVariantList ids;
+    for (int d : std::as_const(m_distributors))
+        ids << d;
+    const StoreFixture::Result orders = w->store.exec(
+        QStringLiteral("INSERT INTO \"ORDER\" (DATE, ID_DISTRIBUTOR) WITH RECURSIVE n(i) AS "
+                       "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "SELECT date('2030-01-01', '+' || (i % 40) || ' days'), "
+                       "CASE i % 6 WHEN 0 THEN ? WHEN 1 THEN ? WHEN 2 THEN ? WHEN 3 THEN ? WHEN 4 THEN ? ELSE ? END FROM n")
+            .arg(Orders),
+        ids);
+    QVERIFY2(orders.error.isEmpty(), qPrintable(orders.error));
+    const StoreFixture::Result lines = w->store.exec(
+        QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) SELECT ID_ORDER, ?, ID_ORDER FROM \"ORDER\""),
+        {m_bread});
+    QVERIFY2(lines.error.isEmpty(), qPrintable(lines.error));
+}
+
+void TestOrderPages::scrollingToTheEndAndBack()
+{
+    fill();
+    QVERIFY(w->show());
+    DataSet *orders = w->aqOrders();
+    QAbstractItemModel *model = w->ehgOrders()->model();
+    QCOMPARE(model->rowCount(), Orders);
+    // Not every page was read to open the window.
+    QVERIFY(!orders->isRowLoaded(Orders - 1));
+
+    const auto rowIsRight = [&](int r) {
+        const int id = model->index(r, OId).data().toInt();
+        // The stored query's own order: by number.
+        return id == r + 1 && model->index(r, OQty).data().toString() == QString::number(id)
+               && money(orders, r, QStringLiteral("SUMM")) == rub(qint64(id) * 250000)
+               && model->index(r, OFio).data().toString()
+                      == w->storeValue(QStringLiteral("SELECT FIO FROM V_ORDER WHERE ID_ORDER = %1").arg(id)).toString();
+    };
+    w->ehgOrders()->scrollToBottom();
+    QCoreApplication::processEvents();
+    for (int r = Orders - 10; r < Orders; ++r)
+        QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
+    OrdersWorld::clickCell(w->ehgOrders(), Orders - 1, OFio);
+    QCOMPARE(orders->asInteger(QStringLiteral("ID_ORDER")), Orders);
+    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("QUANTITY")), Orders);
+
+    w->ehgOrders()->scrollToTop();
+    QCoreApplication::processEvents();
+    for (int r = 0; r < 10; ++r)
+        QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
+    // Every row, whichever page it is on.
+    for (int r = 0; r < Orders; ++r)
+        QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
+}
+
+void TestOrderPages::sortKeepsTheCountAndTheRussianOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");   // 1 ascending, 2 descending
+    QTest::newRow("name") << int(OFio) << 1;
+    QTest::newRow("name, descending") << int(OFio) << 2;
+    QTest::newRow("date") << int(ODate) << 1;
+    QTest::newRow("distributor's code, descending") << int(ODistributor) << 2;
+    QTest::newRow("number, descending") << int(OId) << 2;
+}
+
+void TestOrderPages::sortKeepsTheCountAndTheRussianOrder()
+{
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    fill();
+    QVERIFY(w->show());
+    for (int i = 0; i < clicks; ++i)
+        test::clickTitle(w->ehgOrders(), column);
+    const bool descending = clicks == 2;
+    QAbstractItemModel *model = w->ehgOrders()->model();
+    QCOMPARE(model->rowCount(), Orders);
+    QCOMPARE(w->aqOrders()->row(), 0);
+
+    QSet<int> seen;
+    for (int r = 0; r < Orders; ++r)
+        seen.insert(model->index(r, OId).data().toInt());
+    QCOMPARE(seen.size(), Orders);
+    for (int r = 1; r < Orders; ++r) {
+        const QModelIndex a = model->index(r - 1, column);
+        const QModelIndex b = model->index(r, column);
+        int order = 0;
+        if (column == OFio)
+            order = collation::compare(a.data().toString(), b.data().toString());
+        else if (column == ODate)
+            order = QString::compare(a.data(ValueRole).value<DateTime>().toIso(), b.data(ValueRole).value<DateTime>().toIso());
+        else
+            order = a.data(ValueRole).toInt() - b.data(ValueRole).toInt();
+        QVERIFY2(descending ? order >= 0 : order <= 0, qPrintable(QString::number(r)));
+        // Equal values by number, descending for a descending sort.
+        if (order == 0) {
+            const int idA = model->index(r - 1, OId).data().toInt();
+            const int idB = model->index(r, OId).data().toInt();
+            QVERIFY2(descending ? idA > idB : idA < idB, qPrintable(QString::number(r)));
+        }
+    }
+    if (column == OFio && !descending) {
+        QStringList names;
+        for (int r = 0; r < Orders; r += Orders / 6)
+            names << model->index(r, OFio).data().toString();
+        QCOMPARE(names, (QStringList{QStringLiteral("абрамов"), QStringLiteral("Елкин"), QStringLiteral("ёлкин"),
+                                     QStringLiteral("Жуков"), QStringLiteral("ЯКОВЛЕВ"), QStringLiteral("Adams")}));
+    }
+}
+
+void TestOrderPages::postReadsOnlyItsOrder()
+{
+    fill();
+    QVERIFY(w->show());
+    DataSet *orders = w->aqOrders();
+    QAbstractItemModel *model = w->ehgOrders()->model();
+    OrdersWorld::clickCell(w->ehgOrders(), 5, OFio);
+    const int row = orders->row();
+    const int id = orders->asInteger(QStringLiteral("ID_ORDER"));
+    QStringList before;
+    for (int r = 0; r < 20; ++r)
+        before << model->index(r, OSumm).data().toString();
+
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    auto *lines = w->ehgOrderLine()->model();
+    QVERIFY(lines->setData(lines->index(0, LQuantity), id + 100));
+    w->dbNav()->postButton()->click();
+    QTRY_COMPARE(model->index(row, OQty).data().toString(), QString::number(id + 100));
+    QTRY_VERIFY(!w->aqOrderLine()->isEditing());
+    QTest::qWait(50);
+
+    QCOMPARE(reset.size(), 0);
+    QVERIFY(!changed.isEmpty());
+    for (const QList<QVariant> &args : std::as_const(changed)) {
+        QCOMPARE(args.at(0).toModelIndex().row(), row);
+        QCOMPARE(args.at(1).toModelIndex().row(), row);
+    }
+    QCOMPARE(money(orders, row, QStringLiteral("SUMM")), rub(qint64(id + 100) * 250000));
+    for (int r = 0; r < 20; ++r) {
+        if (r != row)
+            QCOMPARE(model->index(r, OSumm).data().toString(), before.at(r));
+    }
+    // The pages not shown were not read for it.
+    QVERIFY(!orders->isRowLoaded(Orders - 1));
+}
+
+QTEST_MAIN(TestOrderPages)
+#include "tst_orders_pages.moc"
