@@ -185,6 +185,8 @@ private:
     bool measureShownRows();
     // Sets the section widths from the design and minimum widths.
     void layoutColumns();
+    // A shown figure column is narrower than its minimum width.
+    bool figureColumnTooNarrow() const;
     QStyleOptionViewItem cellOption(const QModelIndex &index) const;
 
     // Editing (DataGridEditing.cpp).

@@ -232,12 +232,22 @@ void DataGrid::layoutColumns()
     m_fitting = false;
 }
 
+bool DataGrid::figureColumnTooNarrow() const
+{
+    for (int column : shownColumns()) {
+        if (columnWidth(modelColumn(column)) < minimumWidth(column))
+            return true;
+    }
+    return false;
+}
+
 bool DataGrid::viewportEvent(QEvent *event)
 {
-    // Rows come into view by scrolling, re-reading and editing: the figures
-    // about to be painted are measured first, and their columns widen before
-    // anything is drawn cut.
-    if (event->type() == QEvent::Paint && !m_fitting && measureShownRows())
+    // Rows come into view by scrolling, re-reading and editing, and the
+    // fonts of the cells and titles are only final once the grid is
+    // polished: the figures about to be painted are measured first, and
+    // their columns widen before anything is drawn cut.
+    if (event->type() == QEvent::Paint && !m_fitting && (measureShownRows() || figureColumnTooNarrow()))
         layoutColumns();
     return QTableView::viewportEvent(event);
 }

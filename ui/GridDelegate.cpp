@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <cmath>
 #include <optional>
 
 namespace tarvo::ui {
@@ -126,11 +127,18 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->restore();
 }
 
+// The width a text takes, its exact advance rounded up, so that a text
+// measured to fit is never cut by a fraction of a pixel.
+int GridDelegate::textWidth(const QStyleOptionViewItem &opt, const QString &line)
+{
+    return int(std::ceil(QFontMetricsF(opt.font).horizontalAdvance(line)));
+}
+
 QString GridDelegate::fitted(const QStyleOptionViewItem &opt, const QModelIndex &index, const QString &text,
                              int width) const
 {
     const QString line = singleLine(text);
-    if (opt.fontMetrics.horizontalAdvance(line) <= width)
+    if (textWidth(opt, line) <= width)
         return line;
     // A cut figure reads as another figure: it is not shown at all.
     if (m_grid->isFigureColumn(m_grid->gridColumnOf(index.column())))
@@ -155,7 +163,7 @@ int GridDelegate::wholeWidth(const QStyleOptionViewItem &option, const QModelInd
     QStyleOptionViewItem opt = option;
     const QString text = prepare(opt, index);
     const int margins = opt.rect.width() - textRect(opt).width();
-    return opt.fontMetrics.horizontalAdvance(singleLine(text)) + std::max(0, margins);
+    return textWidth(opt, singleLine(text)) + std::max(0, margins);
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -177,7 +185,7 @@ QString GridDelegate::cutText(const QStyleOptionViewItem &option, const QModelIn
     const QString text = prepare(opt, index);
     if (text.isEmpty())
         return {};
-    if (opt.fontMetrics.horizontalAdvance(singleLine(text)) > textRect(opt).width())
+    if (textWidth(opt, singleLine(text)) > textRect(opt).width())
         return text;
     return {};
 }

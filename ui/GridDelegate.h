@@ -58,6 +58,7 @@ private:
     // Applies the column's look to `opt`; returns the full display text.
     QString prepare(QStyleOptionViewItem &opt, const QModelIndex &index) const;
     QRect textRect(const QStyleOptionViewItem &opt) const;
+    static int textWidth(const QStyleOptionViewItem &opt, const QString &line);
     // The text drawn in `width` pixels.
     QString fitted(const QStyleOptionViewItem &opt, const QModelIndex &index, const QString &text,
                    int width) const;
