@@ -2,6 +2,7 @@
 
 #include "ui/Guard.h"
 #include "ui/ProgramCaption.h"
+#include "ui/QtTranslations.h"
 
 #include <QFont>
 #include <QLocale>
@@ -29,6 +30,8 @@ TApplication::TApplication(int &argc, char **argv)
     // Russian conventions too.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // Qt's own dialogs (saving and printing a document) speak Russian too.
+    ui::installQtTranslations(this);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -6,11 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace tarvo {
 
@@ -83,6 +92,28 @@ QString diagnose(const QSqlError &error, const QString &path)
     }
 }
 
+// Whether SQLite opened the store for reading only: it does so, without an
+// error, when the file may not be written (its rights, a read-only disk).
+bool openedReadOnly(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection && sqlite3_db_readonly(connection, "main") == 1;
+}
+
+// Whether this process may now write the file, by the same rights SQLite's
+// own open is granted (the effective user and capabilities).
+bool writable(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
+}
+
 } // namespace
 
 Connection::Connection(QObject *parent)
@@ -139,9 +170,19 @@ bool Connection::isOpen() const
 
 QSqlDatabase Connection::database()
 {
+    // A store SQLite could only open for reading refuses every write, also
+    // once the user has made the file writable again: the connection is
+    // opened anew then, so that the next save works without a restart.
+    if (isOpen() && m_readOnly && writable(m_path))
+        close();
     if (!isOpen())
         open();
     return QSqlDatabase::database(m_name, false);
+}
+
+bool Connection::isReadOnly() const
+{
+    return isOpen() && m_readOnly;
 }
 
 void Connection::close()
@@ -155,6 +196,7 @@ void Connection::close()
     }
     // Only once SQLite has closed the file (see FileLock).
     m_fileLock.unlock();
+    m_readOnly = false;
 }
 
 void Connection::open()
@@ -187,11 +229,14 @@ void Connection::open()
             failure = diagnose(db.lastError(), path);
         else
             failure = setUp(db, path);
+        if (failure.isEmpty())
+            m_readOnly = openedReadOnly(db);
     }
     if (!failure.isEmpty()) {
         close();
         throw DataError(failure);
     }
+    m_path = path;
     Q_EMIT opened();
 }
 

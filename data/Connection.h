@@ -15,6 +15,11 @@ namespace tarvo {
 // itself on first use; a failed open leaves it closed, so the next use tries
 // again. It never creates the file. Every statement commits at once.
 //
+// A store SQLite could only open for reading (the file's rights, a read-only
+// disk) is read as usual and refuses every write with the store's message;
+// once the file may be written again, the next use opens the connection anew,
+// so that a save works without a restart.
+//
 // A failed open says which of these it met: no file; a store busy in another
 // program (or being replaced by the store tool); a damaged store; a file that
 // is no store of this program; a store of a newer version. While open, the
@@ -51,6 +56,8 @@ public:
     static void setFilePathOverride(const QString &path);
 
     bool isOpen() const;
+    // Open, and for reading only (see above).
+    bool isReadOnly() const;
     // The open database; opens the connection first when it is closed.
     // Throws DataError with a plain message saying what is wrong and where.
     QSqlDatabase database();
@@ -68,6 +75,8 @@ private:
     int m_maxVersion = 0;
     Upgrade m_upgrade;
     FileLock m_fileLock;
+    QString m_path;             // the file opened
+    bool m_readOnly = false;    // SQLite opened it for reading only
 };
 
 } // namespace tarvo

@@ -8,7 +8,7 @@ class DataSet;
 
 // The types of the store's columns as the program reads and writes them.
 enum class FieldType {
-    Integer,   // 32-bit signed
+    Integer,   // 64-bit signed
     Text,      // Unicode text, `size` characters at most
     Currency,  // Money, ten-thousandths
     Boolean,

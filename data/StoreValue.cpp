@@ -45,15 +45,30 @@ FieldType typeFromDeclared(const QByteArray &declType, QMetaType fallback)
     }
 }
 
+namespace {
+
+// A whole number of a floating-point value, rounded half away from zero;
+// a value beyond 64 bits is refused, never wrapped.
+qint64 wholeOf(double value)
+{
+    if (!(std::fabs(value) < 9223372036854775808.0))
+        throw DataError(QStringLiteral("Число %1 не помещается в целое поле.").arg(value, 0, 'g', 17));
+    return std::llround(value);
+}
+
+} // namespace
+
 QVariant fromStore(const QVariant &raw, FieldType type)
 {
     if (!raw.isValid() || raw.isNull())
         return QVariant();
     switch (type) {
     case FieldType::Integer:
+        // 64 bits, as SQLite keeps integers: a count or sum above 2^31 reads
+        // back exactly.
         if (raw.typeId() == QMetaType::Double)
-            return QVariant(int(std::llround(raw.toDouble())));
-        return QVariant(int(raw.toLongLong()));
+            return QVariant(qlonglong(wholeOf(raw.toDouble())));
+        return QVariant(qlonglong(raw.toLongLong()));
     case FieldType::Text:
         return QVariant(raw.toString());
     case FieldType::Currency:
@@ -112,17 +127,17 @@ QVariant convert(const QVariant &value, FieldType type)
     switch (type) {
     case FieldType::Integer:
         if (isMoney)
-            return QVariant(int(value.value<Money>().roundedToWhole().raw() / Money::Scale));
+            return QVariant(qlonglong(value.value<Money>().roundedToWhole().raw() / Money::Scale));
         if (id == QMetaType::Double)
-            return QVariant(int(std::llround(value.toDouble())));
+            return QVariant(qlonglong(wholeOf(value.toDouble())));
         if (id == QMetaType::QString) {
             bool ok = false;
-            const int v = value.toString().trimmed().toInt(&ok);
+            const qlonglong v = value.toString().trimmed().toLongLong(&ok);
             if (!ok)
                 throw cannotConvert(value);
             return QVariant(v);
         }
-        return QVariant(int(value.toLongLong()));
+        return QVariant(qlonglong(value.toLongLong()));
     case FieldType::Text:
         if (isMoney)
             return QVariant(value.value<Money>().toPlainString());

@@ -9,7 +9,8 @@
 
 // How values cross between the store and memory. In the store money is an
 // integer count of ten-thousandths, a date-time ISO text, a boolean 0 or 1.
-// In memory a field holds int, QString, Money, bool, DateTime or double; an
+// In memory a field holds qlonglong (integers are 64-bit, as in the store),
+// QString, Money, bool, DateTime or double; an
 // invalid QVariant is null.
 namespace tarvo::storevalue {
 

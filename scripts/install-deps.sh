@@ -2,7 +2,7 @@
 # Installs the Debian packages the program, its tests and its look-over tools need.
 # Does nothing when every package is already there.
 set -eu
-PKGS="qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-liberation2 fontconfig xvfb xauth xdotool imagemagick poppler-utils cmake g++ ninja-build libxlsxwriter-dev libminizip-dev zlib1g-dev locales unzip pkg-config"
+PKGS="qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-liberation2 fontconfig xvfb xauth xdotool imagemagick poppler-utils cmake g++ ninja-build libxlsxwriter-dev libminizip-dev zlib1g-dev locales unzip pkg-config"
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -98,6 +98,7 @@ void DataGrid::setModel(QAbstractItemModel *newModel)
 
     QTableView::setModel(newModel);
     m_model = newModel;
+    m_valueWidth.clear();   // figures are measured anew over another model
     if (newModel) {
         // Connected after the view's and the header's own handlers, so these
         // run once the sections have been rebuilt.
@@ -132,6 +133,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
     m_design.clear();
+    m_valueWidth.clear();
     for (const GridColumn &column : columns)
         m_design << std::max(0, column.width);
     if (m_markedColumn >= gridColumnCount()) {
@@ -284,29 +286,6 @@ void DataGrid::onTitleClicked(int logical, Qt::KeyboardModifiers modifiers)
     setSortMarker(column, next);
 }
 
-void DataGrid::setDefaultColumnWidth(int width)
-{
-    m_defaultWidth = std::max(1, width);
-    fitColumns();
-}
-
-int DataGrid::designWidth(int column) const
-{
-    if (column < 0 || column >= m_design.size())
-        return m_defaultWidth;
-    if (m_design.at(column) > 0)
-        return m_design.at(column);
-    return std::max(m_defaultWidth, titleWidth(column));
-}
-
-int DataGrid::titleWidth(int column) const
-{
-    const int logical = modelColumn(column);
-    if (logical < 0 || logical >= m_header->count())
-        return 0;
-    return m_header->titleWidth(logical);
-}
-
 void DataGrid::applySpokenTitles()
 {
     QAbstractItemModel *m = model();
@@ -319,73 +298,6 @@ void DataGrid::applySpokenTitles()
         if (m->headerData(column.field, Qt::Horizontal, Qt::DisplayRole).toString() != spoken)
             m->setHeaderData(column.field, Qt::Horizontal, spoken, Qt::DisplayRole);
     }
-}
-
-void DataGrid::fitColumns()
-{
-    if (m_fitting || !model())
-        return;
-    const QVector<int> shown = shownColumns();
-    const int available = viewport()->width();
-    if (shown.isEmpty() || available <= 0)
-        return;
-    qint64 total = 0;
-    for (int c : shown)
-        total += designWidth(c);
-    // Cumulative rounding: the right edges are the proportional points, so the
-    // widths add up to the viewport's width exactly.
-    m_fitting = true;
-    qint64 sum = 0;
-    int previousEdge = 0;
-    for (int c : shown) {
-        sum += designWidth(c);
-        const int edge = int((sum * available + total / 2) / total);
-        m_header->resizeSection(modelColumn(c), std::max(edge - previousEdge, m_header->minimumSectionSize()));
-        previousEdge = edge;
-    }
-    m_fitting = false;
-}
-
-void DataGrid::onSectionResized(int logical, int, int)
-{
-    if (m_fitting)
-        return;
-    // A column resized by the user keeps its new width; the columns to its
-    // right share what is left of the viewport in their current proportions.
-    const int column = gridColumnOf(logical);
-    const QVector<int> shown = shownColumns();
-    const qsizetype at = shown.indexOf(column);
-    if (at < 0)
-        return;
-    int used = 0;
-    for (qsizetype i = 0; i <= at; ++i) {
-        const int width = m_header->sectionSize(modelColumn(shown.at(i)));
-        m_design[shown.at(i)] = width;
-        used += width;
-    }
-    const QVector<int> right = shown.mid(at + 1);
-    if (right.isEmpty())
-        return;
-    qint64 total = 0;
-    for (int c : right)
-        total += std::max(1, m_header->sectionSize(modelColumn(c)));
-    const int minimum = m_header->minimumSectionSize();
-    const int rest = std::max(viewport()->width() - used, minimum * int(right.size()));
-    QVector<int> widths;
-    qint64 sum = 0;
-    int previousEdge = 0;
-    for (int c : right) {
-        sum += std::max(1, m_header->sectionSize(modelColumn(c)));
-        const int edge = int((sum * rest + total / 2) / total);
-        widths << std::max(edge - previousEdge, minimum);
-        previousEdge = edge;
-    }
-    m_fitting = true;
-    for (qsizetype i = 0; i < right.size(); ++i) {
-        m_design[right.at(i)] = widths.at(i);
-        m_header->resizeSection(modelColumn(right.at(i)), widths.at(i));
-    }
-    m_fitting = false;
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)
@@ -417,10 +329,14 @@ QString DataGrid::cellToolTip(const QModelIndex &index) const
 {
     if (!index.isValid())
         return {};
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = visualRect(index);
-    return m_delegate->cutText(option, index);
+    return m_delegate->cutText(cellOption(index), index);
+}
+
+QString DataGrid::cellText(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    return m_delegate->shownText(cellOption(index), index);
 }
 
 QString DataGrid::titleToolTip(const QPoint &headerPos) const

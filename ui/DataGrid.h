@@ -32,6 +32,15 @@ class RowIndicator;
 // its right then share the rest of the width, and the new widths become the
 // design widths.
 //
+// Figures are shown whole or not at all. A figure column (numbers, money,
+// dates: see isFigureColumn) is never narrower than its title and the widest
+// value it has shown: the stretching takes the width it needs from the
+// other columns, whose texts end in an ellipsis when cut. Only the rows the
+// grid paints are measured (a list that reads its rows as they are shown is
+// never read whole for it), and a column only widens as wider values come
+// into view. A figure that still cannot fit (a grid narrower than its
+// figures) shows "###", and the whole figure in its tool tip.
+//
 // Titles: multi-level titles with merged upper cells (see GridHeader). A click
 // on a button title first emits titleBtnClick with the marker the column
 // carried at the click, then (with automatic marking on) moves the marker:
@@ -95,8 +104,17 @@ public:
     int designWidth(int column) const;
     // The width a grid column needs to show its title uncut.
     int titleWidth(int column) const;
-    // Stretches the columns to the viewport's width (done automatically on resize).
+    // Stretches the columns to the viewport's width (done automatically on
+    // resize), figure columns no narrower than minimumWidth.
     void fitColumns();
+    // Whether a grid column shows figures: its field is an integer, money,
+    // floating-point or date-time field (the model's FieldTypeRole, or the
+    // data set's field definition). Check-box columns never do.
+    bool isFigureColumn(int column) const;
+    // The narrowest width a grid column is given: for a figure column, the
+    // width of its title and of the widest value shown in it so far; 0 for
+    // other columns.
+    int minimumWidth(int column) const;
 
     // The narrow row indicator at the left; hidden by default.
     void setRowIndicatorShown(bool shown);
@@ -132,6 +150,9 @@ public:
 
     // The whole text of a cell when the cell cuts it; empty when it fits.
     QString cellToolTip(const QModelIndex &index) const;
+    // The text a cell draws: the whole text, the text cut with an ellipsis,
+    // or "###" for a figure that does not fit.
+    QString cellText(const QModelIndex &index) const;
     // The whole text of the title cell under a header point when it is cut.
     QString titleToolTip(const QPoint &headerPos) const;
 
@@ -152,6 +173,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void applyColumns();
@@ -166,6 +188,16 @@ private:
     void onSectionResized(int logical, int oldSize, int newSize);
     QVector<int> shownColumns() const;
     bool isTitleButton(int column) const;
+
+    // Widths (DataGridWidths.cpp).
+    // Measures the figures of the rows in view; true when a column needs more
+    // width than before.
+    bool measureShownRows();
+    // Sets the section widths from the design and minimum widths.
+    void layoutColumns();
+    // A shown figure column is narrower than its minimum width.
+    bool figureColumnTooNarrow() const;
+    QStyleOptionViewItem cellOption(const QModelIndex &index) const;
 
     // Editing (DataGridEditing.cpp).
     void connectEditing(CurrentRowModel *rows);
@@ -182,6 +214,7 @@ private:
 
     QList<GridColumn> m_columns;
     QVector<int> m_design;          // design widths by grid column
+    QVector<int> m_valueWidth;      // by grid column: the widest figure shown so far
     GridHeader *m_header = nullptr;
     RowIndicator *m_indicator = nullptr;
     GridDelegate *m_delegate = nullptr;

@@ -33,14 +33,36 @@ DateEdit::DateEdit(QWidget *parent)
 void DateEdit::applyLocale()
 {
     const QString pattern = fmt::shortDatePattern(locale());
+    // Characters an input mask reads as placeholders or switches; written
+    // literally they are escaped.
+    static const QString maskSyntax = QStringLiteral("AaNnXx90Dd#HhBb<>!{}[]\\;");
     m_separators.clear();
-    for (const QChar c : pattern) {
-        if (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')
-            && !m_separators.contains(c))
+    m_editPattern.clear();
+    QString mask;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            while (i < pattern.size() && pattern.at(i) == c)
+                ++i;
+            const int digits = c == QLatin1Char('y') ? 4 : 2;
+            m_editPattern += QString(digits, c);
+            mask += QString(digits, QLatin1Char('0'));
+            continue;
+        }
+        m_editPattern += c;
+        ++i;
+        if (c == QLatin1Char('\''))
+            continue;   // a quote of the pattern, not text of the date
+        if (maskSyntax.contains(c))
+            mask += QLatin1Char('\\');
+        mask += c;
+        if (!m_separators.contains(c))
             m_separators += c;
     }
-    // Room for the longest date of the pattern.
-    setMaxLength(int(QDate(2000, 12, 31).toString(pattern).size()));
+    // Optional digits ("0"): Enter and the end of editing still reach the
+    // window with a half-typed date, which is then reported as invalid.
+    setInputMask(mask + QStringLiteral(";_"));
 }
 
 std::optional<DateTime> DateEdit::date() const
@@ -53,7 +75,9 @@ std::optional<DateTime> DateEdit::date() const
 
 void DateEdit::setDate(std::optional<DateTime> date)
 {
-    setText(date ? fmt::shortDate(date->dateOnly(), locale()) : QString());
+    setText(date ? locale().toString(date->date(), m_editPattern) : QString());
+    if (!date)
+        setCursorPosition(0);
 }
 
 bool DateEdit::isBlank() const
@@ -105,6 +129,35 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DateEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    // Typing into an empty field starts at its first place, wherever it
+    // was clicked.
+    if (isBlank() && !hasSelectedText())
+        setCursorPosition(0);
+}
+
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // An empty field is typed from its first place; a date reached with the
+    // keyboard is selected whole, so that typing replaces it.
+    if (isBlank()) {
+        setCursorPosition(0);
+        return;
+    }
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        selectAll();
+        break;
+    default:
+        break;
+    }
 }
 
 void DateEdit::focusOutEvent(QFocusEvent *event)

@@ -11,9 +11,15 @@ namespace tarvo::ui {
 class CalendarPopup;
 
 // A date field with a drop-down calendar (the button at its right end,
-// Alt+Down or F4). The text is a date in the locale's short form
-// (tarvo::fmt::shortDatePattern) or empty for no date; only digits and the
-// pattern's separators can be typed (others are refused with a beep).
+// Alt+Down or F4). Its edit format follows the locale's short date form
+// (tarvo::fmt::shortDatePattern): the order of day, month and year and the
+// separators are the locale's, with two digits for the day and the month and
+// four for the year, held by an input mask ("__.__.____"), so typed digits
+// fill the places in turn and the separators are passed over: "30092026"
+// reads "30.09.2026". A typed separator ends a short day or month ("5.3.2026"
+// reads 5 March). An empty field's text holds only the separators (isBlank).
+// Only digits and the pattern's separators can be typed (others are refused
+// with a beep).
 // changed() reports every change of the text. Leaving the field (Tab, click
 // elsewhere) with text that is not blank and not a valid date shows the
 // error box "Неверная дата: «<text>»" and takes the focus back.
@@ -49,6 +55,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -59,6 +67,7 @@ private:
     CalendarPopup *m_popup;
     std::optional<DateTime> m_minimum;
     QString m_separators;   // the pattern's characters other than d, M, y
+    QString m_editPattern;  // the short date form with two-digit day and month
     bool m_reporting = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <cmath>
 #include <optional>
 
 namespace tarvo::ui {
@@ -115,8 +116,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         }
     } else if (!text.isEmpty()) {
         const QRect r = textRect(opt);
-        const QString shown = opt.fontMetrics.elidedText(singleLine(text), Qt::ElideRight,
-                                                         std::max(0, r.width()));
+        const QString shown = fitted(opt, index, text, r.width());
         const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Active
                                                                                 : QPalette::Disabled;
         const bool selected = opt.state & QStyle::State_Selected;
@@ -125,6 +125,45 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->drawText(r, int(opt.displayAlignment) | Qt::TextSingleLine, shown);
     }
     painter->restore();
+}
+
+// The width a text takes, its exact advance rounded up, so that a text
+// measured to fit is never cut by a fraction of a pixel.
+int GridDelegate::textWidth(const QStyleOptionViewItem &opt, const QString &line)
+{
+    return int(std::ceil(QFontMetricsF(opt.font).horizontalAdvance(line)));
+}
+
+QString GridDelegate::fitted(const QStyleOptionViewItem &opt, const QModelIndex &index, const QString &text,
+                             int width) const
+{
+    const QString line = singleLine(text);
+    if (textWidth(opt, line) <= width)
+        return line;
+    // A cut figure reads as another figure: it is not shown at all.
+    if (m_grid->isFigureColumn(m_grid->gridColumnOf(index.column())))
+        return QStringLiteral("###");
+    return opt.fontMetrics.elidedText(line, Qt::ElideRight, std::max(0, width));
+}
+
+QString GridDelegate::shownText(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const GridColumn *column = columnOf(index);
+    if (column && column->checkBox)
+        return {};
+    QStyleOptionViewItem opt = option;
+    const QString text = prepare(opt, index);
+    if (text.isEmpty())
+        return {};
+    return fitted(opt, index, text, textRect(opt).width());
+}
+
+int GridDelegate::wholeWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    const QString text = prepare(opt, index);
+    const int margins = opt.rect.width() - textRect(opt).width();
+    return textWidth(opt, singleLine(text)) + std::max(0, margins);
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -146,7 +185,7 @@ QString GridDelegate::cutText(const QStyleOptionViewItem &option, const QModelIn
     const QString text = prepare(opt, index);
     if (text.isEmpty())
         return {};
-    if (opt.fontMetrics.horizontalAdvance(singleLine(text)) > textRect(opt).width())
+    if (textWidth(opt, singleLine(text)) > textRect(opt).width())
         return text;
     return {};
 }

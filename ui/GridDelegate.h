@@ -11,7 +11,9 @@ struct GridColumn;
 // Draws and edits the cells of a DataGrid after its column definitions: one
 // text line per cell (line breaks shown as blanks), the column's alignment,
 // bold font and background, boolean cells as a centred read-only check box,
-// text that does not fit cut with an ellipsis and shown whole in a tool tip.
+// text that does not fit cut with an ellipsis and shown whole in a tool tip;
+// a figure (a value of a figure column, DataGrid::isFigureColumn) is never
+// cut: one that does not fit shows "###", whole in the tool tip.
 // Read-only and check-box columns get no editor.
 //
 // Editors over a tarvo::DataSetModel follow the column's field: a looked-up
@@ -39,6 +41,11 @@ public:
 
     // The whole text of the cell when the cell cuts it; empty when it fits.
     QString cutText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The text the cell draws: whole, cut with an ellipsis, or "###" for a
+    // figure of a figure column that does not fit.
+    QString shownText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The width a cell needs to show its text whole.
+    int wholeWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     // The text as a cell shows it: trailing line breaks dropped, inner ones as blanks.
     static QString singleLine(const QString &text);
 
@@ -51,6 +58,10 @@ private:
     // Applies the column's look to `opt`; returns the full display text.
     QString prepare(QStyleOptionViewItem &opt, const QModelIndex &index) const;
     QRect textRect(const QStyleOptionViewItem &opt) const;
+    static int textWidth(const QStyleOptionViewItem &opt, const QString &line);
+    // The text drawn in `width` pixels.
+    QString fitted(const QStyleOptionViewItem &opt, const QModelIndex &index, const QString &text,
+                   int width) const;
 
     DataGrid *m_grid;
     mutable QPointer<QWidget> m_editor;

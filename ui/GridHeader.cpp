@@ -3,6 +3,8 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 #include <QPolygon>
 #include <QToolTip>
 
@@ -217,7 +219,7 @@ QString GridHeader::cutTitleAt(const QPoint &pos) const
     const auto cell = titleCellAt(pos);
     if (!cell)
         return {};
-    if (fontMetrics().horizontalAdvance(cell->text) > textRect(*cell).width())
+    if (std::ceil(QFontMetricsF(font()).horizontalAdvance(cell->text)) > textRect(*cell).width())
         return cell->text;
     return {};
 }
@@ -225,13 +227,15 @@ QString GridHeader::cutTitleAt(const QPoint &pos) const
 int GridHeader::titleWidth(int logical) const
 {
     const Title title = titleOf(logical);
-    const QFontMetrics fm = fontMetrics();
+    // The text's exact advance, rounded up: the bar cuts a text wider than
+    // its cell by a fraction of a pixel.
+    const QFontMetricsF fm(font());
     int width = 0;
     for (int level = 0; level < title.levels.size(); ++level) {
         const TitleCell cell = titleCell(logical, level);
         if (cell.isMerged())
             continue;
-        int needed = fm.horizontalAdvance(cell.text) + 2 * TextPadding;
+        int needed = int(std::ceil(fm.horizontalAdvance(cell.text))) + 2 * TextPadding;
         if (cell.leaf && title.button)
             needed += MarkerSpace;
         width = std::max(width, needed);

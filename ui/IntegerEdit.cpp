@@ -16,7 +16,7 @@ QVariant IntegerEdit::value() const
     if (t.isEmpty() || t == QLatin1String("-"))
         return QVariant();
     bool ok = false;
-    const int v = t.toInt(&ok);
+    const qlonglong v = t.toLongLong(&ok);
     return ok ? QVariant(v) : QVariant(t);
 }
 

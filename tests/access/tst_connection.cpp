@@ -13,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 using namespace tarvo;
 
 namespace {
@@ -62,6 +68,51 @@ public:
         QSqlQuery q(QSqlDatabase::database(QStringLiteral("other"), false));
         return q.exec(sql);
     }
+};
+
+// File rights as an ordinary user meets them. Root may write any file
+// whatever its rights (the capabilities CAP_DAC_OVERRIDE and
+// CAP_DAC_READ_SEARCH); for as long as this object lives, this thread goes
+// without them, so that a file without write rights cannot be written. They
+// stay permitted and come back at the end. A process that is not root has
+// nothing to give up.
+class PlainFileRights
+{
+public:
+    PlainFileRights()
+    {
+#ifdef Q_OS_LINUX
+        if (::geteuid() != 0)
+            return;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, reduced) == 0;
+        m_ok = m_dropped;
+#else
+        m_ok = true;
+#endif
+    }
+    ~PlainFileRights()
+    {
+#ifdef Q_OS_LINUX
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+#endif
+    }
+    // File rights now hold for this thread.
+    bool ok() const { return m_ok; }
+
+private:
+#ifdef Q_OS_LINUX
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+    bool m_ok = ::geteuid() != 0;
+#else
+    bool m_ok = true;
+#endif
 };
 
 QString openMessage(TDM &dm)
@@ -287,6 +338,56 @@ private Q_SLOTS:
         QSqlQuery q(dm.ADO()->database());
         QVERIFY(q.exec(QStringLiteral("PRAGMA foreign_keys")) && q.next());
         QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    // A store whose file may not be written opens for reading; a save fails
+    // with the store's message and keeps the input. Once the user has made
+    // the file writable, the same save works without a restart.
+    void readOnlyStoreMadeWritableSaves()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
+        writeStore(path, 0x54617276, 1);
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        QString refused;
+        {
+            PlainFileRights rights;
+            if (!rights.ok()) {
+                QFile::setPermissions(path, readOnly | QFile::WriteOwner);
+                QSKIP("the test cannot give up root's right to write any file");
+            }
+            TDM dm;
+            DataSet ds(QStringLiteral("aqGoods"));
+            ds.setSql({QStringLiteral("SELECT * FROM GOOD")});
+            ds.setUpdateTable(QStringLiteral("GOOD"), QStringLiteral("ID_GOOD"));
+            ds.open();
+            QVERIFY(dm.ADO()->isReadOnly());
+            ds.edit();
+            ds.setValue(QStringLiteral("GOOD_NAME"), QStringLiteral("Мыло детское"));
+            try {
+                ds.post();
+            } catch (const DataError &e) {
+                refused = e.message();
+            }
+            QVERIFY2(refused.contains(QStringLiteral("только для чтения")), qPrintable(refused));
+            QVERIFY(ds.isEditing());
+            QCOMPARE(ds.asString(QStringLiteral("GOOD_NAME")), QStringLiteral("Мыло детское"));
+            // While the file stays read-only, the next try is refused the same way.
+            QVERIFY_THROWS_EXCEPTION(DataError, ds.post());
+
+            QVERIFY(QFile::setPermissions(path, readOnly | QFile::WriteOwner));
+            ds.post();
+            QVERIFY(!ds.isEditing());
+            QVERIFY(!dm.ADO()->isReadOnly());
+            // The connection goes on from there: a re-read sees the saved name.
+            ds.close();
+            ds.open();
+            QCOMPARE(ds.asString(QStringLiteral("GOOD_NAME")), QStringLiteral("Мыло детское"));
+        }
+        OtherProgram other(path);
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("other"), false));
+        QVERIFY(q.exec(QStringLiteral("SELECT GOOD_NAME FROM GOOD")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Мыло детское"));
     }
 
 private:

@@ -1,4 +1,6 @@
 #include "data/CurrentRowModel.h"
+#include "data/FieldDef.h"
+#include "tests/common/GridFigures.h"
 #include "ui/DataGrid.h"
 #include "ui/GridHeader.h"
 #include "ui/RowIndicator.h"
@@ -9,6 +11,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
+
+#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::ui;
@@ -61,6 +65,57 @@ private:
     int m_columns;
     int m_current = 0;
 };
+
+// A list of goods with a name, an amount and a quantity per row, answering
+// each column's field type as a data set's model does. Rows hold short
+// figures unless given wide ones; the model notes the furthest row read.
+class FigureRows : public CurrentRowModel
+{
+public:
+    explicit FigureRows(int rows)
+        : m_rows(rows) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == FieldTypeRole) {
+            static const FieldType types[] = {FieldType::Text, FieldType::Currency, FieldType::Integer};
+            return int(types[index.column()]);
+        }
+        if (role != Qt::DisplayRole)
+            return {};
+        furthestRow = std::max(furthestRow, index.row());
+        const QString wide = wideFigures.value(index.row()).value(index.column());
+        if (!wide.isEmpty())
+            return wide;
+        switch (index.column()) {
+        case 0:
+            return QStringLiteral("Гель для душа «Палмолив» с ароматом лаванды, 250 мл");
+        case 1:
+            return QStringLiteral("530,00 ₽");
+        default:
+            return QStringLiteral("4");
+        }
+    }
+    int currentRow() const override { return 0; }
+    void setCurrentRow(int) override {}
+
+    // Figures of single rows: row -> column -> text.
+    QHash<int, QHash<int, QString>> wideFigures;
+    mutable int furthestRow = -1;
+
+private:
+    int m_rows;
+};
+
+QList<GridColumn> goodsColumns()
+{
+    const Qt::Alignment centre = Qt::AlignCenter;
+    return {GridColumn::make(0, QStringLiteral("Товар|Наименование"), 300),
+            GridColumn::make(1, QStringLiteral("Сумма|Позиции"), 40, centre),
+            GridColumn::make(2, QStringLiteral("Товар|Количество"), 30, centre)};
+}
 
 QList<GridColumn> buttonColumns(int count)
 {
@@ -122,6 +177,11 @@ private Q_SLOTS:
     void columnsBeforeModel();
     void editingFollowsSwitchAndReadOnlyColumns();
     void cellToolTipOnlyWhenCut();
+    void figuresShowWhole_data();
+    void figuresShowWhole();
+    void figureThatCannotFitShowsHashes();
+    void figuresMeasuredInViewOnly();
+    void userCannotNarrowAFigureColumn();
     void titleToolTipOnlyWhenCut();
     void clickMovesModelRow();
     void modelMovesGrid();
@@ -511,6 +571,133 @@ void TestDataGrid::cellToolTipOnlyWhenCut()
                     grid.viewport()->mapToGlobal(grid.visualRect(model.index(1, 0)).center()));
     QCoreApplication::sendEvent(grid.viewport(), &fits);
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestDataGrid::figuresShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("nameCut");
+    QTest::newRow("designed width, short figures") << 400 << "530,00 ₽" << "4" << true;
+    QTest::newRow("designed width, largest total") << 400 << "999 999 999,99 ₽" << "2147483647" << true;
+    QTest::newRow("narrow") << 260 << "999 999 999,99 ₽" << "9000000000" << true;
+    QTest::newRow("wide") << 1000 << "-999 999 999,99 ₽" << "2147483648" << false;
+}
+
+void TestDataGrid::figuresShowWhole()
+{
+    QFETCH(int, width);
+    QFETCH(QString, amount);
+    QFETCH(QString, quantity);
+    QFETCH(bool, nameCut);
+    FigureRows model(5);
+    model.wideFigures[2] = {{1, amount}, {2, quantity}};
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setColumns(goodsColumns());
+    grid.resize(width, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    QString why;
+    QTRY_VERIFY2(test::figuresWhole(grid, &why), qPrintable(why));
+    QCOMPARE(sumOfWidths(grid), grid.viewport()->width());
+    // The width comes from the name, which is cut with an ellipsis where
+    // the grid is too narrow for it.
+    QVERIFY(!grid.isFigureColumn(0));
+    const QModelIndex name = model.index(0, 0);
+    QCOMPARE(grid.cellText(name).endsWith(QChar(0x2026)), nameCut);
+    QCOMPARE(grid.cellToolTip(name), nameCut ? name.data().toString() : QString());
+}
+
+void TestDataGrid::figureThatCannotFitShowsHashes()
+{
+    FigureRows model(3);
+    const QString total = QStringLiteral("999 999 999 999 999,99 ₽");
+    model.wideFigures[1] = {{1, total}};
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setColumns(goodsColumns());
+    grid.resize(120, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+
+    const QModelIndex cell = model.index(1, 1);
+    QVERIFY(grid.columnWidth(1) < grid.fontMetrics().horizontalAdvance(total));
+    QCOMPARE(grid.cellText(cell), QStringLiteral("###"));
+    QCOMPARE(grid.cellToolTip(cell), total);
+    QHelpEvent help(QEvent::ToolTip, grid.visualRect(cell).center(),
+                    grid.viewport()->mapToGlobal(grid.visualRect(cell).center()));
+    QCoreApplication::sendEvent(grid.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), total);
+    QToolTip::hideText();
+
+    // Given room, the same figure shows whole.
+    grid.resize(700, 200);
+    QString why;
+    QTRY_VERIFY2(test::figuresWhole(grid, &why), qPrintable(why));
+    QCOMPARE(grid.cellText(cell), total);
+}
+
+void TestDataGrid::figuresMeasuredInViewOnly()
+{
+    // A list that reads its rows as they are shown: the widths come from the
+    // rows in view, and a wider figure further down widens its column when
+    // it comes into view.
+    FigureRows model(3000);
+    const QString total = QStringLiteral("999 999 999,99 ₽");
+    model.wideFigures[2500] = {{1, total}};
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setColumns(goodsColumns());
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    QVERIFY2(model.furthestRow < 100, qPrintable(QString::number(model.furthestRow)));
+    const int before = grid.columnWidth(1);
+    QVERIFY(before < grid.fontMetrics().horizontalAdvance(total));
+
+    grid.scrollTo(model.index(2500, 1));
+    QString why;
+    QTRY_VERIFY2(test::figuresWhole(grid, &why), qPrintable(why));
+    QCOMPARE(grid.cellText(model.index(2500, 1)), total);
+    QVERIFY(model.furthestRow < 2600);
+    const int widened = grid.columnWidth(1);
+    QVERIFY(widened > before);
+    QCOMPARE(sumOfWidths(grid), grid.viewport()->width());
+
+    // Back at the top the column keeps its width: no jumping while scrolling.
+    grid.scrollToTop();
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.columnWidth(1), widened);
+}
+
+void TestDataGrid::userCannotNarrowAFigureColumn()
+{
+    FigureRows model(3);
+    model.wideFigures[0] = {{1, QStringLiteral("999 999 999,99 ₽")}};
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setColumns(goodsColumns());
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QString why;
+    QTRY_VERIFY2(test::figuresWhole(grid, &why), qPrintable(why));
+
+    // Drag the amount's right edge far to the left.
+    GridHeader *header = grid.titleHeader();
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    const int y = header->height() - header->lineHeight() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge - 80, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge - 80, y));
+    QVERIFY2(test::figuresWhole(grid, &why), qPrintable(why));
+    QCOMPARE(sumOfWidths(grid), grid.viewport()->width());
 }
 
 void TestDataGrid::titleToolTipOnlyWhenCut()

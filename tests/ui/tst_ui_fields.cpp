@@ -76,6 +76,8 @@ private Q_SLOTS:
     void dateText();
     void dateSetAndSignal();
     void dateTypingFilter();
+    void dateTypedDigitsFillTheMask_data();
+    void dateTypedDigitsFillTheMask();
     void dateLeftInvalidIsReported();
     void dateLeftValidOrEmptyIsQuiet();
     void datePickRespectsMinimum();
@@ -399,7 +401,8 @@ void TestFields::dateSetAndSignal()
     QCOMPARE(field.text(), QStringLiteral("05.03.2024"));
     QCOMPARE(changes.size(), 1);
     field.setDate(std::nullopt);
-    QCOMPARE(field.text(), QString());
+    QVERIFY(field.isBlank());
+    QCOMPARE(field.displayText(), QStringLiteral("__.__.____"));
     QVERIFY(!field.date());
     QCOMPARE(changes.size(), 2);
     QTest::keyClicks(&field, QStringLiteral("1"));
@@ -410,10 +413,50 @@ void TestFields::dateTypingFilter()
 {
     DateEdit field;
     QTest::keyClicks(&field, QStringLiteral("0a5.b03/2024"));
-    QCOMPARE(field.text(), QStringLiteral("05.032024"));
+    QCOMPARE(field.text(), QStringLiteral("05.03.2024"));
     field.clear();
     QTest::keyClicks(&field, QStringLiteral("05.03.2024999"));
     QCOMPARE(field.text(), QStringLiteral("05.03.2024"));
+}
+
+void TestFields::dateTypedDigitsFillTheMask_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("digits only") << "ru_RU" << "30092026" << "30.09.2026" << QDate(2026, 9, 30);
+    QTest::newRow("with the dots") << "ru_RU" << "30.09.2026" << "30.09.2026" << QDate(2026, 9, 30);
+    QTest::newRow("a dot ends a short day and month") << "ru_RU" << "5.3.2026" << "5_.3_.2026" << QDate(2026, 3, 5);
+    QTest::newRow("digits past the year") << "ru_RU" << "300920261" << "30.09.2026" << QDate(2026, 9, 30);
+    QTest::newRow("half typed") << "ru_RU" << "3009" << "30.09.____" << QDate();
+    QTest::newRow("month first, slashes") << "en_US" << "09302026" << "09/30/2026" << QDate(2026, 9, 30);
+}
+
+void TestFields::dateTypedDigitsFillTheMask()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QDate, date);
+    FocusWindow<DateEdit> w;
+    w.field->setLocale(QLocale(locale));
+    QVERIFY(w.open());
+    // A click into the empty field, wherever it lands, types from its start.
+    QTest::mouseClick(w.field, Qt::LeftButton, Qt::NoModifier, w.field->rect().center());
+    QVERIFY(w.field->hasFocus());
+    QTest::keyClicks(w.field, typed);
+    QCOMPARE(w.field->displayText(), shown);
+    const std::optional<DateTime> read = w.field->date();
+    QCOMPARE(read.has_value(), date.isValid());
+    if (read)
+        QCOMPARE(read->date(), date);
+    // The field shows a date it is given in the same form.
+    if (date.isValid()) {
+        w.field->setDate(DateTime::fromDate(date));
+        QCOMPARE(w.field->date()->date(), date);
+        QVERIFY(!w.field->displayText().contains(QLatin1Char('_')));
+    }
 }
 
 void TestFields::dateLeftInvalidIsReported()

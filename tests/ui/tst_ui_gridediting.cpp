@@ -260,18 +260,18 @@ void TestGridEditing::refusedPostOnRowChangeKeepsTheInput()
 
 void TestGridEditing::refusedCommitReturnsFalseAndChangesNothing()
 {
-    // A number too big for the field, committed by the view from the editor.
+    // A number beyond the field's 64 bits, committed by the view from the editor.
     const QModelIndex at = w->cell(1, ColQuantity);
     w->click(1, ColQuantity);
     w->grid->edit(at);
     auto *editor = w->grid->viewport()->findChild<IntegerEdit *>();
     QVERIFY(editor);
-    editor->setText(QStringLiteral("99999999999"));
+    editor->setText(QStringLiteral("99999999999999999999"));
     BoxAnswer box;
     answerBox(&box, QMessageBox::Ok);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(box.seen);
-    QCOMPARE(box.text, QStringLiteral("Значение «99999999999» не подходит для поля."));
+    QCOMPARE(box.text, QStringLiteral("Значение «99999999999999999999» не подходит для поля."));
     QCOMPARE(w->lines.state(), DataSet::State::Browse);
     QCOMPARE(w->lines.asInteger(Quantity), 2);
 
