@@ -52,7 +52,7 @@ QString shown(const QVariant &raw)
 {
     if (raw.typeId() == QMetaType::QByteArray)
         return QStringLiteral("двоичные данные, %1 байт").arg(raw.toByteArray().size());
-    const QString text = raw.typeId() == QMetaType::Double ? QString::number(raw.toDouble(), 'g', 17)
+    const QString text = raw.typeId() == QMetaType::Double ? QString::number(raw.toDouble(), 'g', 15)
                                                            : raw.toString();
     return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }

@@ -97,7 +97,7 @@ QString check(const QString &path, QStringList *notes, int *version)
         case SqliteLocked:
             return QStringLiteral("Хранилище «%1» занято другой программой; повторите позже").arg(path);
         case SqliteCorrupt:
-            return QStringLiteral("Хранилище «%1» повреждено: %2").arg(path, failureText(error));
+            return failureText(error);
         case SqliteReadOnly:
         case SqliteIoErr:
             if (unfinished)
@@ -132,14 +132,15 @@ QString check(const QString &path, QStringList *notes, int *version)
     // The integrity of the file first: while it is damaged, every further
     // statement fails the same way and tells nothing new.
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-        return QStringLiteral("Файл повреждён: %1").arg(failureText(q.lastError()));
+        return failureText(q.lastError());
     QStringList lines;
     while (q.next())
         lines << q.value(0).toString();
     if (q.lastError().isValid())
-        return QStringLiteral("Файл повреждён: %1").arg(failureText(q.lastError()));
+        return failureText(q.lastError());
     if (lines != QStringList{QStringLiteral("ok")})
-        return QStringLiteral("Нарушена целостность файла: %1").arg(lines.join(QStringLiteral("; ")));
+        return QStringLiteral("Файл базы данных повреждён: нарушена его целостность. Восстановите базу данных "
+                              "из резервной копии. (%1)").arg(lines.join(QStringLiteral("; ")));
 
     QStringList missing;
     for (const char *table : Tables) {

@@ -83,6 +83,7 @@ private Q_SLOTS:
     {
         DataSet ds(QStringLiteral("aqOrders"));
         ds.setSql({QStringLiteral("SELECT * FROM [ORDER] WHERE ID_ORDER = 1")});
+        ds.setUpdateTable(QStringLiteral("ORDER"), QStringLiteral("ID_ORDER"));
         ds.open();
         ds.edit();
         const QString error = errorOf([&] {

@@ -153,8 +153,10 @@ private Q_SLOTS:
         }
         QCOMPARE(write(target, "%PDF-1.4 new", {dir.filePath(QStringLiteral("Tarvo.mdb"))}), QString());
         QCOMPARE(content(file), QByteArray("%PDF-1.4 new"));
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
         if (kind != QLatin1String("new"))
-            QCOMPARE(QFile::permissions(file) & 0x0fff, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+            QCOMPARE(st.st_mode & 0777, 0604u);
         if (kind == QLatin1String("link"))
             QVERIFY(QFileInfo(target).isSymLink());
         QStringList expected{QStringLiteral("отчёт.pdf")};

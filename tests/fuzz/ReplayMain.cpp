@@ -12,6 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
+// A harness that set something up in LLVMFuzzerInitialize may release it here.
+extern "C" void TarvoFuzzFinish() __attribute__((weak));
 
 int main(int argc, char **argv)
 {
@@ -41,6 +43,8 @@ int main(int argc, char **argv)
         const QByteArray bytes = file.readAll();
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
     }
+    if (TarvoFuzzFinish)
+        TarvoFuzzFinish();
     printf("%lld inputs replayed\n", static_cast<long long>(files.size()));
     return 0;
 }

@@ -159,13 +159,27 @@ void checkHtml(const PreparedDocument &doc)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+namespace {
+QGuiApplication *g_app = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // Fonts are measured as on the page; no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
-    Q_UNUSED(app);
+    static int argc = 1;
+    static char name[] = "fuzz_exports";
+    static char *argv[] = {name, nullptr};
+    g_app = new QGuiApplication(argc, argv);
     return 0;
+}
+
+// Called by the replay at its end: the application goes before the
+// program's exit, and with it the fonts it loaded.
+extern "C" void TarvoFuzzFinish()
+{
+    delete g_app;
+    g_app = nullptr;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -179,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkHtml(doc);
     toPlainText(doc);
 
-    static const TextMeasurer measurer;
+    const TextMeasurer measurer;
     FontDef font;
     font.bold = selector & 2;
     font.family = (selector & 4) ? QStringLiteral("Times New Roman") : QStringLiteral("Arial");

@@ -423,7 +423,7 @@ private slots:
         QTest::newRow("sound") << "sound" << 0 << "в порядке (версия схемы 2)";
         QTest::newRow("version 1") << "version1" << 0
                                    << "в порядке (версия схемы 1; программа обновит его до версии 2 при открытии";
-        QTest::newRow("damaged page") << "damaged" << 1 << "не в порядке:\n  Файл повреждён";
+        QTest::newRow("damaged page") << "damaged" << 1 << "не в порядке:\n  Файл базы данных повреждён";
         QTest::newRow("another program's file with our mark")
             << "marked" << 1 << "не в порядке:\n  Файл не является хранилищем программы: в нём нет таблиц";
     }
