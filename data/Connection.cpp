@@ -33,6 +33,7 @@ QString g_fileOverride;
 constexpr int SqliteBusy = 5;
 constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoErr = 10;
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
 
@@ -66,6 +67,13 @@ bool hasSqliteHeader(const QString &path)
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// Whether a crash left a journal beside the store.
+bool hasUnfinishedWrite(const QString &path)
+{
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    return journal.isFile() && journal.size() > 0;
+}
+
 // What a failed statement of the open means for the user: the store is busy,
 // damaged, or no store at all.
 QString diagnose(const QSqlError &error, const QString &path)
@@ -77,12 +85,18 @@ QString diagnose(const QSqlError &error, const QString &path)
         return busyMessage(path);
     case SqliteCorrupt:
         return damagedMessage(path, detail);
+    case SqliteIoErr:
+        // Rolling back a crash's journal deletes the journal, which a folder
+        // the user may not write refuses; SQLite calls that an I/O error.
+        if (!hasUnfinishedWrite(path) || QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+            return QStringLiteral("Не удалось открыть файл базы данных «%1»: %2").arg(native(path), detail);
+        [[fallthrough]];
     case SqliteReadOnly:
         // The first read must roll back what a crash left unfinished, which
         // needs the right to write the file and its folder.
         return QStringLiteral("Сбой оставил в базе данных «%1» незавершённую запись, а файл или его папка "
-                              "доступны только для чтения; откройте её с правом записи, чтобы запись "
-                              "была откачена.").arg(native(path));
+                              "«%2» доступны только для чтения; дайте право записи в файл и в папку, чтобы "
+                              "запись была откачена.").arg(native(path), native(QFileInfo(path).absolutePath()));
     case SqliteNotADatabase:
         // A file that starts as SQLite but is no longer readable as one is a
         // damaged store; anything else is another program's file.

@@ -81,10 +81,18 @@ void DataSet::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fiel
 {
     // In place: each row is read once and becomes the row kept, with room
     // for the calculated and looked-up fields.
-    for (QVariantList &row : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QVariantList &row = rows[r];
         const qsizetype columns = row.size();
-        for (qsizetype i = 0; i < columns; ++i)
-            row[i] = storevalue::fromStore(row[i], fields[i].type);
+        for (qsizetype i = 0; i < columns; ++i) {
+            try {
+                row[i] = storevalue::fromStore(row[i], fields[i].type);
+            } catch (const DataError &e) {
+                // A value no field of the program can hold (written around
+                // the store's rules): the row and the field are named.
+                throw DataError(storevalue::badRowText(e.message(), r, fields[0].name, row[0], fields[i].name));
+            }
+        }
         row.resize(fields.size());
     }
 }

@@ -28,6 +28,8 @@ DateTime fromParts(const QDate &date, const QTime &time)
 // The wall-clock time of a day count, to the millisecond.
 QTime timeOfDay(double days)
 {
+    if (!std::isfinite(days))
+        return QTime(0, 0);
     const double frac = std::fabs(days - std::trunc(days));
     qint64 ms = std::llround(frac * SecondsPerDay * 1000.0);
     if (ms >= qint64(SecondsPerDay) * 1000)
@@ -52,13 +54,14 @@ std::optional<DateTime> DateTime::fromIso(const QString &text)
     if (t.size() < 10 || !d.isValid())
         return std::nullopt;
     if (t.size() == 10)
-        return fromDate(d);
+        return fromDate(d).isValid() ? std::optional(fromDate(d)) : std::nullopt;
     if (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T'))
         return std::nullopt;
     const QTime time = QTime::fromString(t.mid(11), Qt::ISODate);
     if (!time.isValid())
         return std::nullopt;
-    return fromParts(d, time);
+    const DateTime value = fromParts(d, time);
+    return value.isValid() ? std::optional(value) : std::nullopt;
 }
 
 DateTime DateTime::today()
@@ -66,14 +69,20 @@ DateTime DateTime::today()
     return fromDate(QDate::currentDate());
 }
 
+bool DateTime::isValid() const
+{
+    // Comparisons are false for NaN.
+    return m_days > double(MinDays) - 1.0 && m_days < double(MaxDays) + 1.0;
+}
+
 int DateTime::wholeDays() const
 {
-    return static_cast<int>(std::trunc(m_days));
+    return isValid() ? static_cast<int>(std::trunc(m_days)) : 0;
 }
 
 QDate DateTime::date() const
 {
-    return epoch().addDays(wholeDays());
+    return isValid() ? epoch().addDays(wholeDays()) : QDate();
 }
 
 QDateTime DateTime::toDateTime() const
@@ -85,6 +94,8 @@ QString DateTime::toIso() const
 {
     // Formatted from the date and the time of day directly, never through a
     // local-time QDateTime (see fromIso).
+    if (!isValid())
+        return QString();
     const QTime time = timeOfDay(m_days);
     const QString day = date().toString(Qt::ISODate);
     if (time.msecsSinceStartOfDay() / 1000 == 0)

@@ -26,14 +26,24 @@ public:
     static std::optional<DateTime> fromIso(const QString &text);
     static DateTime today();
 
+    // The program's dates: 01.01.0100 to 31.12.9999 (day numbers).
+    static constexpr int MinDays = -657434;
+    static constexpr int MaxDays = 2958465;
+
     constexpr double days() const { return m_days; }
-    // The truncated day number.
+    // Whether the value is a moment of a day from MinDays to MaxDays; a
+    // number beyond them, infinite or NaN (as a damaged store may hold) is
+    // no date of the program.
+    bool isValid() const;
+    // The truncated day number; 0 for a value that is not valid.
     int wholeDays() const;
     // The value without its time of day.
     DateTime dateOnly() const { return DateTime(double(wholeDays())); }
+    // The calendar day; an invalid QDate for a value that is not valid.
     QDate date() const;
     QDateTime toDateTime() const;
-    // "yyyy-MM-dd", with " HH:mm:ss" only when the value has a time of day.
+    // "yyyy-MM-dd", with " HH:mm:ss" only when the value has a time of day;
+    // empty for a value that is not valid.
     QString toIso() const;
 
     constexpr auto operator<=>(const DateTime &) const = default;

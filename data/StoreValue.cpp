@@ -56,7 +56,39 @@ qint64 wholeOf(double value)
     return std::llround(value);
 }
 
+// A stored value as the message shows it: texts in full up to a length.
+QString shown(const QVariant &raw)
+{
+    if (raw.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("двоичные данные, %1 байт").arg(raw.toByteArray().size());
+    const QString text = raw.typeId() == QMetaType::Double ? QString::number(raw.toDouble(), 'g', 15)
+                                                           : raw.toString();
+    return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+}
+
+DataError notADate(const QVariant &raw)
+{
+    return DataError(QStringLiteral("в базе данных записано «%1», а это не дата от 01.01.0100 до 31.12.9999.")
+                         .arg(shown(raw)));
+}
+
+DataError notAnAmount(const QVariant &raw)
+{
+    return DataError(QStringLiteral("в базе данных записано «%1», а это не сумма.").arg(shown(raw)));
+}
+
 } // namespace
+
+QString badRowText(const QString &error, qsizetype row, const QString &firstField, const QVariant &firstValue,
+                   const QString &field)
+{
+    QString which = QStringLiteral("строка %1").arg(row + 1);
+    if (field != firstField && !firstValue.isNull())
+        which += QStringLiteral(" (%1 = %2)").arg(firstField, shown(firstValue));
+    return QStringLiteral("Значение поля «%1» не читается (%2): %3 Исправьте запись в базе данных или "
+                          "восстановите её из резервной копии.")
+        .arg(field, which, error);
+}
 
 QVariant fromStore(const QVariant &raw, FieldType type)
 {
@@ -87,8 +119,10 @@ QVariant fromStore(const QVariant &raw, FieldType type)
             const qint64 v = raw.toString().toLongLong(&ok);
             if (ok)
                 return QVariant::fromValue(Money::fromRaw(v));
-            return QVariant();
+            throw notAnAmount(raw);
         }
+        if (raw.typeId() == QMetaType::QByteArray)
+            throw notAnAmount(raw);
         return QVariant::fromValue(Money::fromRaw(raw.toLongLong()));
     case FieldType::Boolean:
         if (raw.typeId() == QMetaType::QString)
@@ -98,9 +132,14 @@ QVariant fromStore(const QVariant &raw, FieldType type)
         if (raw.typeId() == QMetaType::QString) {
             if (auto d = DateTime::fromIso(raw.toString()))
                 return QVariant::fromValue(*d);
-            return QVariant();
+            throw notADate(raw);
         }
-        return QVariant::fromValue(DateTime(raw.toDouble()));
+        if (raw.typeId() == QMetaType::QByteArray)
+            throw notADate(raw);
+        const DateTime d(raw.toDouble());
+        if (!d.isValid())
+            throw notADate(raw);
+        return QVariant::fromValue(d);
     }
     case FieldType::Float:
         return QVariant(raw.toDouble());
@@ -187,8 +226,12 @@ QVariant toStore(const QVariant &value)
     const int id = value.typeId();
     if (id == QMetaType::fromType<Money>().id())
         return QVariant(qlonglong(value.value<Money>().raw()));
-    if (id == QMetaType::fromType<DateTime>().id())
-        return QVariant(value.value<DateTime>().toIso());
+    if (id == QMetaType::fromType<DateTime>().id()) {
+        const DateTime d = value.value<DateTime>();
+        if (!d.isValid())
+            throw DataError(QStringLiteral("Дата вне диапазона от 01.01.0100 до 31.12.9999: изменения не сохранены."));
+        return QVariant(d.toIso());
+    }
     if (id == QMetaType::QDate)
         return QVariant(value.toDate().toString(Qt::ISODate));
     if (id == QMetaType::Bool)

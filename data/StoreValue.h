@@ -20,7 +20,14 @@ namespace tarvo::storevalue {
 FieldType typeFromDeclared(const QByteArray &declType, QMetaType fallback);
 
 // A value read from the store as the memory value of a field of type `type`.
+// Throws DataError for a value the field cannot hold: a date that is no
+// date of the program (beyond 01.01.0100 to 31.12.9999, NaN, a malformed
+// text), an amount that is not a number.
 QVariant fromStore(const QVariant &raw, FieldType type);
+// The message of a stored value that cannot be read: which row (its number
+// from 0 in the result, its first field and value) and which field.
+QString badRowText(const QString &error, qsizetype row, const QString &firstField, const QVariant &firstValue,
+                   const QString &field);
 // A memory value of any supported kind converted to the memory value of `type`
 // (Money to a whole integer rounds half to even). Throws DataError when the
 // value cannot be taken.

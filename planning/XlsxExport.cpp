@@ -5,7 +5,10 @@
 #include "planning/XlsxTextBoxes.h"
 #include "planning/engine/Workbook.h"
 
+#include "data/OutputFile.h"
+
 #include <QFile>
+#include <QTemporaryDir>
 #include <QHash>
 
 #include <xlsxwriter.h>
@@ -130,42 +133,56 @@ lxw_error writeSheet(lxw_worksheet *sheet, const Workbook &book, int index, Form
     return LXW_NO_ERROR;
 }
 
-} // namespace
-
-QString exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options)
+// Writes the workbook to `file`; returns the reason of a failure.
+QString writeXlsx(const Workbook &book, const QString &file, const XlsxOptions &options)
 {
-    if (book.sheetCount() == 0)
-        return failure(path, QStringLiteral("в книге нет листов."));
     // The library writes numbers with printf: full stops in every locale.
     const NumericLocaleGuard numbers;
     lxw_workbook_options fileOptions{};
-    lxw_workbook *out = workbook_new_opt(QFile::encodeName(path).constData(), &fileOptions);
+    lxw_workbook *out = workbook_new_opt(QFile::encodeName(file).constData(), &fileOptions);
     if (!out)
-        return failure(path, QStringLiteral("не хватает памяти."));
+        return QStringLiteral("не хватает памяти.");
     Formats formats(out);
     lxw_error error = LXW_NO_ERROR;
     for (int i = 0; i < book.sheetCount() && !error; ++i) {
         lxw_worksheet *sheet = workbook_add_worksheet(out, book.sheetName(i).toUtf8().constData());
         if (!sheet) {
             workbook_close(out);
-            QFile::remove(path);
-            return failure(path, QStringLiteral("недопустимое имя листа «%1».").arg(book.sheetName(i)));
+            return QStringLiteral("недопустимое имя листа «%1».").arg(book.sheetName(i));
         }
         error = writeSheet(sheet, book, i, formats, options);
         if (i == book.activeSheet())
             worksheet_activate(sheet);
     }
     const lxw_error closed = workbook_close(out);
-    if (error || closed) {
-        if (error)
-            QFile::remove(path);
-        return failure(path, reasonOf(error ? error : closed));
-    }
+    if (error || closed)
+        return reasonOf(error ? error : closed);
     // The library cannot place text boxes: they go into the file afterwards.
-    const QString boxes = addTextBoxes(book, path);
-    if (!boxes.isEmpty())
-        QFile::remove(path);
-    return boxes;
+    return addTextBoxes(book, file);
+}
+
+} // namespace
+
+QString exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options)
+{
+    if (book.sheetCount() == 0)
+        return failure(path, QStringLiteral("в книге нет листов."));
+    // The book is made in a folder of its own and then written through the
+    // program's one way of writing files: never over a store, atomically.
+    QString reason = files::refusal(path);
+    if (!reason.isEmpty())
+        return failure(path, reason);
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return failure(path, reasonOf(LXW_ERROR_CREATING_TMPFILE));
+    const QString made = folder.filePath(QStringLiteral("book.xlsx"));
+    reason = writeXlsx(book, made, options);
+    QFile file(made);
+    if (reason.isEmpty() && !file.open(QIODevice::ReadOnly))
+        reason = reasonOf(LXW_ERROR_CREATING_TMPFILE);
+    if (reason.isEmpty())
+        reason = files::write(path, file.readAll());
+    return reason.isEmpty() ? QString() : failure(path, reason);
 }
 
 QString exportPlanningWorkbookXlsx(const QString &path)

@@ -175,11 +175,6 @@ bool linkDrawing(QList<Member> &members, qsizetype sheetIndex, int sheetNumber, 
     return true;
 }
 
-QString failure(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Не удалось сохранить книгу в файл «%1»: %2").arg(path, reason);
-}
-
 } // namespace
 
 QString addTextBoxes(const Workbook &book, const QString &path)
@@ -192,10 +187,10 @@ QString addTextBoxes(const Workbook &book, const QString &path)
 
     QList<Member> members;
     if (!readAll(path, members))
-        return failure(path, QStringLiteral("записанный файл не читается."));
+        return QStringLiteral("записанный файл не читается.");
     Member *types = find(members, "[Content_Types].xml");
     if (!types)
-        return failure(path, QStringLiteral("в записанном файле нет описания частей."));
+        return QStringLiteral("в записанном файле нет описания частей.");
     QByteArray overrides;
     int drawing = 0;
     for (int s = 0; s < book.sheetCount(); ++s) {
@@ -206,11 +201,11 @@ QString addTextBoxes(const Workbook &book, const QString &path)
         const int number = s + 1;
         Member *sheet = find(members, "xl/worksheets/sheet" + QByteArray::number(number) + ".xml");
         if (!sheet)
-            return failure(path, QStringLiteral("в записанном файле нет листа «%1».").arg(book.sheetName(s)));
+            return QStringLiteral("в записанном файле нет листа «%1».").arg(book.sheetName(s));
         const tm_unz time = sheet->time;
         const qsizetype sheetIndex = sheet - members.data();
         if (!linkDrawing(members, sheetIndex, number, drawing))
-            return failure(path, QStringLiteral("лист «%1» записан в неожиданном виде.").arg(book.sheetName(s)));
+            return QStringLiteral("лист «%1» записан в неожиданном виде.").arg(book.sheetName(s));
         Member part;
         part.name = "xl/drawings/drawing" + QByteArray::number(drawing) + ".xml";
         part.time = time;
@@ -221,7 +216,7 @@ QString addTextBoxes(const Workbook &book, const QString &path)
     types = find(members, "[Content_Types].xml");
     const qsizetype end = types->data.lastIndexOf("</Types>");
     if (end < 0)
-        return failure(path, QStringLiteral("описание частей записанного файла в неожиданном виде."));
+        return QStringLiteral("описание частей записанного файла в неожиданном виде.");
     types->data.insert(end, overrides);
 
     // Rewritten beside the file and put in its place in one step: the file
@@ -229,11 +224,11 @@ QString addTextBoxes(const Workbook &book, const QString &path)
     const QString part = path + QStringLiteral(".part");
     if (!writeAll(part, members)) {
         QFile::remove(part);
-        return failure(path, QStringLiteral("ошибка записи."));
+        return QStringLiteral("ошибка записи.");
     }
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(part);
-        return failure(path, QStringLiteral("файл нельзя заменить."));
+        return QStringLiteral("файл нельзя заменить.");
     }
     return QString();
 }

@@ -1,5 +1,7 @@
 #include "report/Export.h"
 
+#include "data/Connection.h"
+#include "data/OutputFile.h"
 #include "report/Document.h"
 #include "report/HtmlExport.h"
 #include "report/PagePainter.h"
@@ -14,7 +16,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace tarvo::report {
 
@@ -73,12 +74,11 @@ void exportDocument(const PreparedDocument &document, ExportFormat format, const
         bytes = toHtml(document).toUtf8();
         break;
     }
-    QSaveFile file(path);
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Не удалось создать файл «%1»: %2").arg(shown, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(shown, file.errorString()));
+    // Never over the store the document is read from, nor over any other.
+    const QString failure = files::write(path, bytes, {Connection::filePath()});
+    if (!failure.isEmpty())
+        throw ReportError(QStringLiteral("Не удалось записать файл «%1»: %2")
+                              .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failure));
 }
 
 bool formatForFileName(const QString &path, ExportFormat *format)

@@ -22,7 +22,9 @@ QByteArray toPdf(const PreparedDocument &document);
 
 // Writes the document to `path` in `format`; text formats are UTF-8, the
 // comma-separated one with `separator`. The file appears only once it is
-// complete. Throws ReportError saying what went wrong; nothing is written then.
+// complete; the store in use and any other database are never written over
+// (see files::write). Throws ReportError saying what went wrong; nothing is
+// written then.
 void exportDocument(const PreparedDocument &document, ExportFormat format, const QString &path,
                     QChar separator = QLatin1Char(','));
 

@@ -151,6 +151,26 @@ QString dropStoredObjects(const QSqlDatabase &db)
     return {};
 }
 
+// Copies the file of the open store `db` to "FILE.bak" (or the next free
+// name) and syncs the copy.
+QString keepCopyOfOpenStore(const QSqlDatabase &db)
+{
+    QString file;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA database_list")))
+            return errorText(q.lastError());
+        while (q.next()) {
+            if (q.value(1).toString() == QLatin1String("main"))
+                file = q.value(2).toString();
+        }
+    }
+    // A store held in memory (the tests') has no file to copy.
+    if (file.isEmpty())
+        return {};
+    return keepCopy(file, nullptr);
+}
+
 } // namespace
 
 int schemaVersion()
@@ -190,7 +210,11 @@ QString upgrade(const QSqlDatabase &db, int fromVersion)
     QString error = exec(db, QStringLiteral("BEGIN IMMEDIATE"));
     if (!error.isEmpty())
         return error;
-    error = dropStoredObjects(db);
+    // The store as it was is kept beside it before anything changes; the
+    // transaction keeps every writer away while it is copied.
+    error = keepCopyOfOpenStore(db);
+    if (error.isEmpty())
+        error = dropStoredObjects(db);
     if (error.isEmpty() && fromVersion == 1)
         error = upgradeFrom1(db);
     if (error.isEmpty())

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QTextStream;
+
 // The data store Tarvo.mdb: an SQLite 3 file holding the tables, the stored
 // queries (views) and the stored procedures (views and tables with triggers)
 // of the sales-tax workstation. Its definition is the SQL in store/sql/,
@@ -43,17 +45,27 @@ QString create(const QString &path, bool overwrite = false, QStringList *notes =
 // due months, accrued through Add_Avans. Replaces a file as create() does.
 QString demo(const QString &path, bool overwrite = false, QStringList *notes = nullptr);
 
-// Checks an existing store: PRAGMA integrity_check, PRAGMA foreign_key_check,
-// the application id and the schema version. A journal a crash left behind is
-// rolled back first (as the program does on open) and named in `notes`. Every
-// problem found makes a line of the returned text.
-QString check(const QString &path, QStringList *notes = nullptr);
+// Checks an existing store: that it is a store of this program (application
+// id, tables) of a known schema version, PRAGMA integrity_check, the rows
+// against the store's rules and PRAGMA foreign_key_check. A journal a crash
+// left behind is rolled back first (as the program does on open) and named in
+// `notes`. Every problem found makes a line of the returned text, each once;
+// a file that is no store of the program, or a damaged one, gets that one
+// line, since nothing further can be told of it. `version` receives the
+// schema version the file has (0 when unknown).
+QString check(const QString &path, QStringList *notes = nullptr, int *version = nullptr);
+
+// The store tool's "check": one verdict with the file's own schema version on
+// stdout (sound) or stderr (not), the facts under it; returns the exit code.
+int checkCommand(const QString &path, QTextStream &out, QTextStream &err);
 
 // Brings an open store of version `fromVersion` (1 and up) to the current
 // definition in one transaction: every trigger, stored query and procedure
 // is laid anew, the indexes are brought up to date, and dates stored with a
 // time of day are cut to the date. Rows are otherwise kept as they are.
-// Nothing is changed when it fails.
+// Before it changes anything, the file as it was is copied to "FILE.bak"
+// (or "FILE.bak.2", ... when that name is taken) and synced. Nothing is
+// changed when it fails.
 QString upgrade(const QSqlDatabase &db, int fromVersion);
 
 } // namespace tarvo::store

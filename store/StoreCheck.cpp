@@ -4,8 +4,11 @@
 
 #include "store/StoreConnection.h"
 
+#include "data/StoreErrorText.h"
+
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTextStream>
 
 namespace tarvo::store {
 
@@ -37,16 +40,41 @@ const struct
 
 } // namespace
 
-QString check(const QString &path, QStringList *notes)
+namespace {
+
+// The tables every store of the program has; a file carrying the program's
+// application id without them is some other program's file.
+const char *const Tables[] = {"DISTRIBUTOR", "GOOD", "ORDER", "ORDER_LINE", "SETUP", "AVANS"};
+
+QString notOurs(const QString &why)
+{
+    return QStringLiteral("Файл не является хранилищем программы: %1").arg(why);
+}
+
+// What a failed statement of the check says, in Russian with SQLite's text
+// in brackets.
+QString failureText(const QSqlError &error)
+{
+    return storeErrorText(errorText(error), sqliteCode(error));
+}
+
+} // namespace
+
+QString check(const QString &path, QStringList *notes, int *version)
 {
     QStringList ignored;
     if (!notes)
         notes = &ignored;
+    int ignoredVersion = 0;
+    if (!version)
+        version = &ignoredVersion;
+    *version = 0;
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("Файл «%1» не найден").arg(path);
     if (!info.isFile())
-        return QStringLiteral("«%1» не является файлом").arg(path);
+        return QStringLiteral("«%1» не является файлом базы данных: это %2").arg(path,
+            info.isDir() ? QStringLiteral("папка") : QStringLiteral("устройство или канал, а не файл"));
 
     const QString journal = path + QStringLiteral("-journal");
     const QFileInfo journalInfo(journal);
@@ -56,87 +84,123 @@ QString check(const QString &path, QStringList *notes)
     // write is only read, and its journal waits for the program.
     const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
 
-    QStringList problems;
-    {
-        StoreConnection connection(path, writable ? StoreConnection::ReadWrite : StoreConnection::ReadOnly,
-                                   2000);
-        const QString openError = connection.open();
-        if (!openError.isEmpty())
-            return QStringLiteral("Не удалось открыть «%1»: %2").arg(path, openError);
-        QSqlQuery q(connection.db());
+    StoreConnection connection(path, writable ? StoreConnection::ReadWrite : StoreConnection::ReadOnly, 2000);
+    const QString openError = connection.open();
+    if (!openError.isEmpty())
+        return QStringLiteral("Не удалось открыть «%1»: %2").arg(path, openError);
+    QSqlQuery q(connection.db());
 
-        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
-            const QSqlError error = q.lastError();
-            switch (sqliteCode(error)) {
-            case SqliteBusy:
-            case SqliteLocked:
-                return QStringLiteral("Хранилище «%1» занято другой программой; повторите позже").arg(path);
-            case SqliteCorrupt:
-                return QStringLiteral("Хранилище «%1» повреждено: %2").arg(path, errorText(error));
-            case SqliteReadOnly:
-                if (unfinished)
-                    return QStringLiteral("Сбой оставил в «%1» незавершённую запись («%2»); она будет "
-                                          "откачена при следующем открытии программой, у которой есть "
-                                          "право записи в файл и папку").arg(path, journal);
-                [[fallthrough]];
-            default:
-                return QStringLiteral("«%1» не читается как файл SQLite: %2").arg(path, errorText(error));
-            }
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+        const QSqlError error = q.lastError();
+        switch (sqliteCode(error)) {
+        case SqliteBusy:
+        case SqliteLocked:
+            return QStringLiteral("Хранилище «%1» занято другой программой; повторите позже").arg(path);
+        case SqliteCorrupt:
+            return failureText(error);
+        case SqliteReadOnly:
+        case SqliteIoErr:
+            if (unfinished)
+                return QStringLiteral("Сбой оставил в «%1» незавершённую запись («%2»); откатить её может "
+                                      "только программа, у которой есть право записи в файл и в его папку "
+                                      "«%3»: она откатит запись при следующем открытии")
+                    .arg(path, journal, info.absolutePath());
+            break;
+        case SqliteNotADatabase:
+            return notOurs(QStringLiteral("это не файл базы данных SQLite"));
+        default:
+            break;
         }
-        if (unfinished && !QFileInfo::exists(journal))
-            *notes << QStringLiteral("Сбой оставил незавершённую запись; она откачена, хранилище "
-                                     "восстановлено в состоянии до неё");
-        const qint32 appId = q.value(0).toInt();
-        if (appId != applicationId())
-            problems << QStringLiteral("Файл не является хранилищем программы: application_id %1, "
-                                       "ожидается %2").arg(appId).arg(applicationId());
-
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return QStringLiteral("«%1»: %2").arg(path, errorText(q.lastError()));
-        const int version = q.value(0).toInt();
-        if (version >= 1 && version < schemaVersion() && appId == applicationId()) {
-            *notes << QStringLiteral("Версия схемы %1: программа обновит хранилище до версии %2 "
-                                         "при открытии").arg(version).arg(schemaVersion());
-        } else if (version != schemaVersion()) {
-            problems << QStringLiteral("Версия схемы %1, ожидается %2").arg(version).arg(schemaVersion());
-        }
-
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-            problems << QStringLiteral("PRAGMA integrity_check: %1").arg(errorText(q.lastError()));
-        } else {
-            QStringList lines;
-            while (q.next())
-                lines << q.value(0).toString();
-            if (lines != QStringList{QStringLiteral("ok")})
-                problems << QStringLiteral("Нарушена целостность файла: %1")
-                                .arg(lines.join(QStringLiteral("; ")));
-        }
-
-        if (appId == applicationId() && version >= 1) {
-            for (const auto &rule : Rules) {
-                if (!q.exec(QString::fromUtf8(rule.sql)) || !q.next()) {
-                    problems << errorText(q.lastError());
-                    continue;
-                }
-                if (const qint64 n = q.value(0).toLongLong(); n > 0)
-                    problems << QStringLiteral("Нарушают правила хранилища (строк: %1): %2")
-                                    .arg(n).arg(QString::fromUtf8(rule.what));
-            }
-            if (q.exec(QStringLiteral("SELECT count(*) FROM SETUP")) && q.next() && q.value(0).toInt() != 1)
-                problems << QStringLiteral("В таблице SETUP должна быть одна строка, а их %1").arg(q.value(0).toInt());
-        }
-
-        if (!q.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
-            problems << QStringLiteral("PRAGMA foreign_key_check: %1").arg(errorText(q.lastError()));
-        } else {
-            while (q.next())
-                problems << QStringLiteral("Нарушена ссылка: таблица %1, строка %2 ссылается на "
-                                           "отсутствующую запись таблицы %3")
-                                .arg(q.value(0).toString(), q.value(1).toString(),
-                                     q.value(2).toString());
-        }
+        return QStringLiteral("«%1» не читается как хранилище: %2").arg(path, failureText(error));
     }
+    if (unfinished && !QFileInfo::exists(journal))
+        *notes << QStringLiteral("Сбой оставил незавершённую запись; она откачена, хранилище "
+                                 "восстановлено в состоянии до неё");
+    const qint32 appId = q.value(0).toInt();
+    if (appId != applicationId())
+        return notOurs(QStringLiteral("в нём нет метки программы (application_id %1, ожидается %2)")
+                           .arg(appId).arg(applicationId()));
+
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return QStringLiteral("«%1»: %2").arg(path, failureText(q.lastError()));
+    *version = q.value(0).toInt();
+    if (*version < 1)
+        return notOurs(QStringLiteral("версия схемы %1").arg(*version));
+    if (*version > schemaVersion())
+        return QStringLiteral("Версия схемы %1, ожидается %2").arg(*version).arg(schemaVersion());
+
+    // The integrity of the file first: while it is damaged, every further
+    // statement fails the same way and tells nothing new.
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+        return failureText(q.lastError());
+    QStringList lines;
+    while (q.next())
+        lines << q.value(0).toString();
+    if (q.lastError().isValid())
+        return failureText(q.lastError());
+    if (lines != QStringList{QStringLiteral("ok")})
+        return QStringLiteral("Файл базы данных повреждён: нарушена его целостность. Восстановите базу данных "
+                              "из резервной копии. (%1)").arg(lines.join(QStringLiteral("; ")));
+
+    QStringList missing;
+    for (const char *table : Tables) {
+        q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"));
+        q.addBindValue(QLatin1String(table));
+        if (!q.exec() || !q.next())
+            return QStringLiteral("«%1»: %2").arg(path, failureText(q.lastError()));
+        if (q.value(0).toInt() == 0)
+            missing << QLatin1String(table);
+    }
+    if (!missing.isEmpty())
+        return notOurs(QStringLiteral("в нём нет таблиц %1").arg(missing.join(QStringLiteral(", "))));
+
+    QStringList problems;
+    for (const auto &rule : Rules) {
+        if (!q.exec(QString::fromUtf8(rule.sql)) || !q.next()) {
+            problems << failureText(q.lastError());
+            continue;
+        }
+        if (const qint64 n = q.value(0).toLongLong(); n > 0)
+            problems << QStringLiteral("Нарушают правила хранилища (строк: %1): %2")
+                            .arg(n).arg(QString::fromUtf8(rule.what));
+    }
+    if (q.exec(QStringLiteral("SELECT count(*) FROM SETUP")) && q.next() && q.value(0).toInt() != 1)
+        problems << QStringLiteral("В таблице SETUP должна быть одна строка, а их %1").arg(q.value(0).toInt());
+
+    if (!q.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
+        problems << QStringLiteral("Не удалось проверить ссылки между таблицами: %1").arg(failureText(q.lastError()));
+    } else {
+        while (q.next())
+            problems << QStringLiteral("Нарушена ссылка: таблица %1, строка %2 ссылается на "
+                                       "отсутствующую запись таблицы %3")
+                            .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    }
+    problems.removeDuplicates();
     return problems.join(QLatin1Char('\n'));
+}
+
+int checkCommand(const QString &path, QTextStream &out, QTextStream &err)
+{
+    QStringList notes;
+    int version = 0;
+    const QString problems = check(path, &notes, &version);
+    if (!problems.isEmpty()) {
+        err << QStringLiteral("Хранилище «%1» не в порядке:\n").arg(path);
+        for (const QString &line : problems.split(QLatin1Char('\n')))
+            err << QStringLiteral("  ") << line << '\n';
+        for (const QString &line : std::as_const(notes))
+            err << QStringLiteral("  ") << line << '\n';
+        return 1;
+    }
+    if (version < schemaVersion())
+        out << QStringLiteral("Хранилище «%1» в порядке (версия схемы %2; программа обновит его до версии %3 "
+                              "при открытии и сохранит прежний файл как «%1.bak»)\n")
+                   .arg(path).arg(version).arg(schemaVersion());
+    else
+        out << QStringLiteral("Хранилище «%1» в порядке (версия схемы %2)\n").arg(path).arg(version);
+    for (const QString &line : std::as_const(notes))
+        out << QStringLiteral("  ") << line << '\n';
+    return 0;
 }
 
 } // namespace tarvo::store

@@ -36,6 +36,7 @@ int sqliteCode(const QSqlError &error);
 inline constexpr int SqliteBusy = 5;
 inline constexpr int SqliteLocked = 6;
 inline constexpr int SqliteReadOnly = 8;
+inline constexpr int SqliteIoErr = 10;
 inline constexpr int SqliteCorrupt = 11;
 inline constexpr int SqliteNotADatabase = 26;
 

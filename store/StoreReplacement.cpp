@@ -1,11 +1,14 @@
 #include "store/StoreReplacement.h"
 
+#include "data/OutputFile.h"
 #include "store/StoreConnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+
+#include <cerrno>
 
 namespace tarvo::store {
 
@@ -99,11 +102,10 @@ QString StoreReplacement::prepare(const QString &path, QStringList *notes)
     return {};
 }
 
-QString StoreReplacement::freeBackupName() const
+QString freeBackupName(const QString &path)
 {
     for (int n = 1;; ++n) {
-        const QString name = n == 1 ? m_path + QStringLiteral(".bak")
-                                    : QStringLiteral("%1.bak.%2").arg(m_path).arg(n);
+        const QString name = n == 1 ? path + QStringLiteral(".bak") : QStringLiteral("%1.bak.%2").arg(path).arg(n);
         bool taken = QFileInfo::exists(name);
         for (const QString &suffix : sidecarSuffixes())
             taken = taken || QFileInfo::exists(name + suffix);
@@ -112,12 +114,59 @@ QString StoreReplacement::freeBackupName() const
     }
 }
 
+QString keepCopy(const QString &path, QString *backup)
+{
+    const QString name = freeBackupName(path);
+    QFile from(path);
+    QFile to(name);
+    if (!from.open(QIODevice::ReadOnly))
+        return QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2").arg(path, from.errorString());
+    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QStringLiteral("Не удалось создать резервную копию «%1»: %2")
+            .arg(name, files::reasonOfError(errno, name));
+    QString failure;
+    while (failure.isEmpty() && !from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() && from.error() != QFileDevice::NoError)
+            failure = QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2").arg(path, from.errorString());
+        else if (to.write(chunk) != chunk.size() || !to.flush())
+            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, to.errorString());
+    }
+    to.close();
+    if (failure.isEmpty()) {
+        const QString synced = files::syncFile(name);
+        if (!synced.isEmpty())
+            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced);
+    }
+    if (failure.isEmpty()) {
+        const QString synced = files::syncFolder(QFileInfo(name).absolutePath());
+        if (!synced.isEmpty())
+            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced);
+    }
+    if (!failure.isEmpty()) {
+        QFile::remove(name);
+        return failure;
+    }
+    if (backup)
+        *backup = name;
+    return {};
+}
+
 QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
 {
+    // The new file and the folder are on the disk before the renames and the
+    // folder again after them: a power cut leaves either the old store in
+    // place or the new one complete, never an empty or half-written file.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QString synced = files::syncFile(newFile);
+    if (synced.isEmpty())
+        synced = files::syncFolder(folder);
+    if (!synced.isEmpty())
+        return QStringLiteral("Не удалось записать файл «%1»: %2").arg(newFile, synced);
     QString backup;
     QStringList movedSidecars;
     if (m_exists) {
-        backup = freeBackupName();
+        backup = freeBackupName(m_path);
         if (!QFile::rename(m_path, backup))
             return QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(m_path, backup);
         // A journal that stayed (the old file was no readable store) goes
@@ -142,6 +191,10 @@ QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
             QFile::rename(backup, m_path);
         return QStringLiteral("Не удалось записать файл «%1»").arg(m_path);
     }
+    synced = files::syncFolder(folder);
+    if (!synced.isEmpty())
+        note(notes, QStringLiteral("Новое хранилище на месте, но папку «%1» не удалось записать на диск: %2")
+                        .arg(folder, synced));
     if (m_exists) {
         note(notes, QStringLiteral("Прежнее хранилище сохранено как «%1»").arg(backup));
         for (const QString &moved : std::as_const(movedSidecars))

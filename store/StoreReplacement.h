@@ -11,6 +11,16 @@ namespace tarvo::store {
 // journal of an unfinished write), X-wal and X-shm (write-ahead log).
 QStringList sidecarSuffixes();
 
+// A name for a copy of the store "X" that no file has yet: "X.bak",
+// "X.bak.2", ... (a name whose journal exists counts as taken).
+QString freeBackupName(const QString &path);
+
+// Copies the store "X" to freeBackupName(X) and syncs the copy and its
+// folder, so that the copy is on the disk before the store is changed. The
+// caller holds a lock that keeps writers away. Returns an error text, empty
+// on success; `backup` receives the copy's name.
+QString keepCopy(const QString &path, QString *backup);
+
 // Puts a newly written store in the place of an existing file without ever
 // pairing the new file with the old one's journal, and keeps the old file.
 //
@@ -35,8 +45,6 @@ public:
     QString commit(const QString &newFile, QStringList *notes);
 
 private:
-    QString freeBackupName() const;
-
     QString m_path;
     bool m_exists = false;
     FileLock m_lock;

@@ -82,17 +82,7 @@ int main(int argc, char *argv[])
             err << Usage;
             return BadUsage;
         }
-        QStringList notes;
-        const QString problems = tarvo::store::check(path, &notes);
-        for (const QString &line : std::as_const(notes))
-            out << line << '\n';
-        if (!problems.isEmpty()) {
-            err << QStringLiteral("Хранилище «%1» не в порядке:\n%2\n").arg(path, problems);
-            return Problem;
-        }
-        out << QStringLiteral("Хранилище «%1» в порядке (версия схемы %2)\n")
-                   .arg(path).arg(tarvo::store::schemaVersion());
-        return Ok;
+        return tarvo::store::checkCommand(path, out, err);
     }
     err << Usage;
     return BadUsage;

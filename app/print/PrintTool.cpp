@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
+#include "data/StorePath.h"
 #include "orders/CheckReport.h"
 #include "report/Export.h"
 #include "report/ReportError.h"
@@ -187,8 +188,8 @@ int run(const QStringList &arguments, const QList<Subcommand> &subcommands)
     if (command->needsStore) {
         const QString storePath = QFileInfo(store.isEmpty() ? QString::fromLatin1(Connection::FileName) : store)
                                       .absoluteFilePath();
-        if (!QFileInfo(storePath).isFile()) {
-            tell(QStringLiteral("Файл базы данных «%1» не найден.").arg(storePath));
+        if (const QString problem = storeFileProblem(storePath); !problem.isEmpty()) {
+            tell(problem);
             return Failed;
         }
         Connection::setFilePathOverride(storePath);

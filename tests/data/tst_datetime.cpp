@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 using tarvo::DateTime;
 
@@ -25,6 +26,8 @@ private slots:
     void fromIso();
     void toIsoRoundTrip_data();
     void toIsoRoundTrip();
+    void range_data();
+    void range();
 };
 
 void TstDateTime::initTestCase()
@@ -156,6 +159,9 @@ void TstDateTime::toIsoRoundTrip_data()
     QTest::newRow("time of day") << 46112.0 + (14 * 3600 + 5 * 60) / 86400.0 << "2026-03-31 14:05:00";
     QTest::newRow("before the epoch") << -1.25 << "1899-12-29 06:00:00";
     QTest::newRow("in a daylight-saving gap") << 32957.0 + 2.5 / 24.0 << "1990-03-25 02:30:00";
+    QTest::newRow("last day") << 2958465.0 << "9999-12-31";
+    QTest::newRow("last second") << 2958465.0 + 86399.0 / 86400.0 << "9999-12-31 23:59:59";
+    QTest::newRow("first day") << -657434.0 << "0100-01-01";
 }
 
 void TstDateTime::toIsoRoundTrip()
@@ -168,6 +174,41 @@ void TstDateTime::toIsoRoundTrip()
     QVERIFY(back.has_value());
     QCOMPARE(back->toIso(), iso);
     QVERIFY(std::abs(back->days() - days) < 1e-9);
+}
+
+// The program's dates run from 01.01.0100 to 31.12.9999. A value beyond
+// them, as a damaged store may hold, has no day, no text and no undefined
+// behaviour (a day count beyond 2^31 or NaN cast to int).
+void TstDateTime::range_data()
+{
+    QTest::addColumn<double>("days");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("first day") << -657434.0 << true;
+    QTest::newRow("first day, noon") << -657434.5 << true;
+    QTest::newRow("the day before") << -657435.0 << false;
+    QTest::newRow("last day, last second") << 2958465.99999 << true;
+    QTest::newRow("year 10000") << 2958466.0 << false;
+    QTest::newRow("beyond 2^31") << 2147483648.0 << false;
+    QTest::newRow("below -2^31") << -2147483649.0 << false;
+    QTest::newRow("far beyond any calendar") << 1e300 << false;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
+}
+
+void TstDateTime::range()
+{
+    QFETCH(double, days);
+    QFETCH(bool, valid);
+    const DateTime d(days);
+    QCOMPARE(d.isValid(), valid);
+    QCOMPARE(d.date().isValid(), valid);
+    QCOMPARE(d.toIso().isEmpty(), !valid);
+    if (valid)
+        QCOMPARE(d.wholeDays(), int(days));
+    else
+        QCOMPARE(d.wholeDays(), 0);
+    if (valid)
+        QCOMPARE(DateTime::fromIso(d.toIso())->wholeDays(), d.wholeDays());
 }
 
 QTEST_APPLESS_MAIN(TstDateTime)

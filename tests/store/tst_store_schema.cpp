@@ -223,12 +223,20 @@ private slots:
                               "INSERT INTO AVANS (Data, SUMMA) VALUES ('2025-01-01', 1)"}),
                  QString());
         QStringList notes;
-        QCOMPARE(tarvo::store::check(path, &notes),
+        int version = 0;
+        QCOMPARE(tarvo::store::check(path, &notes, &version),
                  QStringLiteral("Нарушают правила хранилища (строк: 1): заказы с датой не в виде ГГГГ-ММ-ДД от "
                                 "01.01.1900 до 31.12.9999\n"
                                 "Нарушают правила хранилища (строк: 1): дистрибьюторы с датой рождения не в виде "
                                 "ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"));
-        QCOMPARE(notes, QStringList{"Версия схемы 1: программа обновит хранилище до версии 2 при открытии"});
+        QCOMPARE(notes, QStringList());
+        QCOMPARE(version, 1);
+        QByteArray original;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            original = file.readAll();
+        }
 
         const QString saved = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -245,6 +253,13 @@ private slots:
         }
         QDir::setCurrent(saved);
         QCOMPARE(openError, QString());
+        // The store as it was is kept beside it, byte for byte.
+        {
+            QFile backup(path + QStringLiteral(".bak"));
+            QVERIFY(backup.open(QIODevice::ReadOnly));
+            QVERIFY(backup.readAll() == original);
+        }
+        QCOMPARE(read(path + QStringLiteral(".bak"), QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{1}}));
 
         QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{2}}));
         QCOMPARE(read(path, QStringLiteral("SELECT BIRTHDAY FROM DISTRIBUTOR")), (QList<QVariantList>{{"1970-01-15"}}));
@@ -280,10 +295,16 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << "missing" << "Файл «%1» не найден";
-        QTest::newRow("not SQLite") << "text" << "«%1» не читается как файл SQLite: file is not a database";
+        QTest::newRow("not SQLite") << "text" << "Файл не является хранилищем программы: это не файл базы данных SQLite";
         QTest::newRow("another program's SQLite file") << "foreign"
-            << QStringLiteral("Файл не является хранилищем программы: application_id 0, ожидается %1\n"
-                              "Версия схемы 0, ожидается 2").arg(tarvo::store::applicationId());
+            << QStringLiteral("Файл не является хранилищем программы: в нём нет метки программы "
+                              "(application_id 0, ожидается %1)").arg(tarvo::store::applicationId());
+        // Another program's file that carries the program's mark is still no store of it.
+        QTest::newRow("another program's file with our mark") << "marked"
+            << "Файл не является хранилищем программы: в нём нет таблиц DISTRIBUTOR, GOOD, ORDER, ORDER_LINE, "
+               "SETUP, AVANS";
+        QTest::newRow("a store of version 0") << "version0"
+            << "Файл не является хранилищем программы: версия схемы 0";
         QTest::newRow("newer schema version") << "version" << "Версия схемы 3, ожидается 2";
         QTest::newRow("rows beyond the rules") << "rules"
             << "Нарушают правила хранилища (строк: 1): строки заказов с количеством не от 0 до 100 000\n"
@@ -305,10 +326,17 @@ private slots:
             file.write(QByteArray(4096, 'x'));
         } else if (kind == QLatin1String("foreign")) {
             QCOMPARE(spoil(path, {QStringLiteral("CREATE TABLE t (a)")}), QString());
+        } else if (kind == QLatin1String("marked")) {
+            QCOMPARE(spoil(path, {QStringLiteral("CREATE TABLE t (a)"),
+                                  QStringLiteral("PRAGMA application_id = %1").arg(tarvo::store::applicationId()),
+                                  QStringLiteral("PRAGMA user_version = 2")}),
+                     QString());
         } else if (kind != QLatin1String("missing")) {
             QCOMPARE(tarvo::store::create(path), QString());
             if (kind == QLatin1String("version"))
                 QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 3")}), QString());
+            if (kind == QLatin1String("version0"))
+                QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 0")}), QString());
             if (kind == QLatin1String("rules"))
                 QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', '', '', '1970-01-01')",
                                       "INSERT INTO Good_Insert VALUES ('Хлеб', 32.5, 0)",

@@ -16,9 +16,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <sys/types.h>
 
 namespace {
@@ -335,7 +337,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");   // empty: no file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << "не найден";
-        QTest::newRow("not a store") << QByteArray(2048, 'x') << "не читается как файл SQLite";
+        QTest::newRow("not a store") << QByteArray(2048, 'x') << "не является хранилищем программы";
     }
     void checkFails()
     {
@@ -352,6 +354,125 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(QFile::exists(path), !content.isEmpty());
+    }
+
+    // A crash's journal beside a store the user may write, in a folder the
+    // user may not write: the journal cannot be rolled back (that deletes
+    // it), and both the check and the program's own open say that the
+    // folder's rights are the cause, not the disk. Nothing changes.
+    void unfinishedWriteInReadOnlyFolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        QCOMPARE(tool({QStringLiteral("demo"), path}).exitCode, 0);
+        {
+            UnfinishedWrite writer(dir.path());
+            QVERIFY(writer.waitHolding());
+        }
+        QVERIFY(QFileInfo(journal).size() > 0);
+        const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+            | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(path, everyone));
+        QVERIFY(QFile::setPermissions(journal, everyone));
+        QTemporaryDir out;
+        QVERIFY(QFile::setPermissions(out.path(), everyone | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+
+        // The superuser may write any folder: the tools then run as "nobody",
+        // for whom the folder (the superuser's, 0755) is read-only.
+        const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QStringList prefix;
+        if (::geteuid() == 0) {
+            prefix = {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+            const Run probe = run(QStringLiteral("setpriv"), prefix + QStringList{QStringLiteral(TARVO_STORE_TOOL),
+                                                                                  QStringLiteral("--help")});
+            if (probe.exitCode != 0)
+                QSKIP("The tools cannot be run as another user here; the folder's rights cannot be taken away.");
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), readOnlyFolder));
+        auto asUser = [&](const QString &program, const QStringList &args) {
+            if (prefix.isEmpty())
+                return run(program, args, {}, out.path());
+            return run(QStringLiteral("setpriv"), prefix + QStringList{program} + args, {}, out.path());
+        };
+
+        const Run check = asUser(QStringLiteral(TARVO_STORE_TOOL), {QStringLiteral("check"), path});
+        const Run print = asUser(QStringLiteral(TARVO_PRINT_TOOL),
+                                 {QStringLiteral("receipt"), QStringLiteral("1"), QStringLiteral("--store"), path,
+                                  QStringLiteral("-o"), out.filePath(QStringLiteral("чек.pdf"))});
+        QVERIFY(QFile::setPermissions(dir.path(), readOnlyFolder | QFile::WriteOwner));
+        for (const Run &r : {check, print}) {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("незавершённую запись")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(dir.path()), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QStringLiteral("право записи")), qPrintable(r.err));
+            QVERIFY2(!r.err.contains(QStringLiteral("Проверьте диск")), qPrintable(r.err));
+        }
+        // The journal waits for a program that may roll it back.
+        QVERIFY(QFileInfo(journal).size() > 0);
+        QVERIFY(!QFile::exists(out.filePath(QStringLiteral("чек.pdf"))));
+    }
+
+    // check gives one verdict with the version the file really has, and the
+    // facts under it once each, in Russian.
+    void checkVerdicts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("sound") << "sound" << 0 << "в порядке (версия схемы 2)";
+        QTest::newRow("version 1") << "version1" << 0
+                                   << "в порядке (версия схемы 1; программа обновит его до версии 2 при открытии";
+        QTest::newRow("damaged page") << "damaged" << 1 << "не в порядке:\n  Файл базы данных повреждён";
+        QTest::newRow("another program's file with our mark")
+            << "marked" << 1 << "не в порядке:\n  Файл не является хранилищем программы: в нём нет таблиц";
+    }
+    void checkVerdicts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QString, verdict);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        if (kind == QLatin1String("version1")) {
+            QCOMPARE(StoreFixture::writeVersion1Store(path), QString());
+        } else if (kind == QLatin1String("marked")) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("marked"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE notes (a)")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA application_id = %1").arg(tarvo::store::applicationId())));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 2")));
+            q.finish();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("marked"));
+        } else {
+            QCOMPARE(tool({QStringLiteral("demo"), path}).exitCode, 0);
+        }
+        if (kind == QLatin1String("damaged")) {
+            // A page in the middle of the file overwritten with garbage.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 8 * 4096);
+            QVERIFY(file.seek(file.size() / 4096 / 2 * 4096));
+            QCOMPARE(file.write(QByteArray(4096, '\xA5')), 4096);
+        }
+        const Run r = tool({QStringLiteral("check"), path});
+        QCOMPARE(r.exitCode, exitCode);
+        const QString text = exitCode == 0 ? r.out : r.err;
+        QVERIFY2(text.startsWith(QStringLiteral("Хранилище «%1» %2").arg(path, verdict)), qPrintable(text));
+        if (kind == QLatin1String("version1"))
+            QVERIFY2(!text.contains(QStringLiteral("версия схемы 2)")), qPrintable(text));
+        // One verdict; each fact once, in Russian.
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(QStringLiteral("в порядке")).size(), 1);
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+        for (const QString &line : lines)
+            QVERIFY2(line.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))), qPrintable(line));
+        QVERIFY2(!text.contains(QStringLiteral("no such table")), qPrintable(text));
     }
 
     // The sample data: realistic, consistent with the store's own rules and
