@@ -4,6 +4,7 @@
 #include "ui/ProgramCaption.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
 
 namespace tarvo {
@@ -23,6 +24,10 @@ TApplication::TApplication(int &argc, char **argv)
     // Russian conventions too.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // Qt's Russian translations, whatever the user's language: a missing
+    // file leaves the toolkit's English texts.
+    if (m_qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTexts);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

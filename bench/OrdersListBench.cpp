@@ -9,6 +9,7 @@
 // is reached as Tarvo.mdb through a link in a temporary folder and only read.
 // Each time is the best of N runs (3 by default), the first run included.
 
+#include "cli/CommandLine.h"
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
@@ -135,25 +136,28 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
-    int runs = 3;
-    QString shell = QStringLiteral("sqlite3");
-    QString file;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--sqlite3") && i + 1 < args.size())
-            shell = args[++i];
-        else if (file.isEmpty() && !args[i].startsWith(QLatin1Char('-')))
-            file = args[i];
-        else {
-            file.clear();
-            break;
-        }
-    }
-    if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        err << "Usage: tarvo-bench [--runs N] [--sqlite3 PROGRAM] FILE\n";
-        return 2;
+    tarvo::cli::CommandLine cli(QStringLiteral("tarvo-bench"),
+                                QStringLiteral("Использование:\n  tarvo-bench [--runs N] [--sqlite3 ПРОГРАММА] ФАЙЛ\n"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("число прогонов, берётся лучший (3)"),
+                                        QStringLiteral("N"));
+    const QCommandLineOption shellOption(QStringLiteral("sqlite3"), QStringLiteral("оболочка sqlite3 для сравнения"),
+                                         QStringLiteral("ПРОГРАММА"));
+    cli.addOption(runsOption);
+    cli.addOption(shellOption);
+    if (const std::optional<int> exitCode = cli.parse(app.arguments()))
+        return *exitCode;
+    const std::optional<qint64> runCount =
+        cli.parser().isSet(runsOption) ? tarvo::cli::wholeNumber(cli.parser().value(runsOption), 1) : qint64(3);
+    if (!runCount || *runCount > 1000)
+        return cli.refuse(QStringLiteral("--runs: нужно целое число от 1 до 1000."));
+    const int runs = int(*runCount);
+    const QString shell = cli.parser().isSet(shellOption) ? cli.parser().value(shellOption) : QStringLiteral("sqlite3");
+    if (cli.parser().positionalArguments().size() != 1)
+        return cli.refuse(QStringLiteral("Нужен один файл хранилища."));
+    QString file = cli.parser().positionalArguments().first();
+    if (!QFileInfo(file).isFile()) {
+        err << QStringLiteral("Файл «%1» не найден.\n").arg(file);
+        return 1;
     }
     file = QFileInfo(file).absoluteFilePath();
 

@@ -12,6 +12,7 @@
 // so the store's figures stay as they were. Each time is the best of N runs
 // (3 by default). Runs offscreen unless a platform is given.
 
+#include "cli/CommandLine.h"
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "orders/OrderEditUnit.h"
@@ -151,18 +152,24 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
-    int runs = 3;
-    QString file;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else if (file.isEmpty() && !args[i].startsWith(QLatin1Char('-')))
-            file = args[i];
-    }
-    if (file.isEmpty() || !QFileInfo::exists(file)) {
-        err << "Использование: tarvo-bench-orders [--runs N] ФАЙЛ\n";
-        return 2;
+    tarvo::cli::CommandLine cli(QStringLiteral("tarvo-bench-orders"),
+                                QStringLiteral("Использование:\n  tarvo-bench-orders [--runs N] ФАЙЛ\n"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("число прогонов, берётся лучший (3)"),
+                                        QStringLiteral("N"));
+    cli.addOption(runsOption);
+    if (const std::optional<int> exitCode = cli.parse(app.arguments()))
+        return *exitCode;
+    const std::optional<qint64> runCount =
+        cli.parser().isSet(runsOption) ? tarvo::cli::wholeNumber(cli.parser().value(runsOption), 1) : qint64(3);
+    if (!runCount || *runCount > 1000)
+        return cli.refuse(QStringLiteral("--runs: нужно целое число от 1 до 1000."));
+    const int runs = int(*runCount);
+    if (cli.parser().positionalArguments().size() != 1)
+        return cli.refuse(QStringLiteral("Нужен один файл хранилища."));
+    const QString file = cli.parser().positionalArguments().first();
+    if (!QFileInfo::exists(file)) {
+        err << QStringLiteral("Файл «%1» не найден.\n").arg(file);
+        return 1;
     }
     QTemporaryDir folder;
     if (!folder.isValid()
