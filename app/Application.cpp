@@ -5,6 +5,7 @@
 #include "ui/QtTranslations.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
 
 #include <clocale>

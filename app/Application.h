@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 namespace tarvo {
 
@@ -15,6 +16,11 @@ public:
 
     // "MS Sans Serif" 8 pt where it exists, otherwise its look-alike.
     static void applyProgramFont();
+
+private:
+    // The toolkit's own texts (file and print dialogs, standard buttons,
+    // an edit field's menu) in Russian.
+    QTranslator m_qtTexts;
 };
 
 } // namespace tarvo

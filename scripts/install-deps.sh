@@ -1,8 +1,19 @@
 #!/bin/sh
-# Installs the Debian packages the program, its tests and its look-over tools need.
-# Does nothing when every package is already there.
+# Installs the Debian packages that building and running the program need;
+# with --tests also those its tests and look-over tools use (the spreadsheet
+# program of the workbook's cross-check among them), with --package those
+# that build and check the Debian package. Does nothing when every package
+# is already there.
 set -eu
-PKGS="qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-liberation2 fontconfig xvfb xauth xdotool imagemagick poppler-utils cmake g++ ninja-build libxlsxwriter-dev libminizip-dev zlib1g-dev locales unzip pkg-config"
+TESTS=no
+PKGS="qt6-base-dev libqt6sql6-sqlite libsqlite3-dev qt6-translations-l10n fonts-liberation2 fontconfig cmake g++ ninja-build libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config"
+for set in "$@"; do
+    case "$set" in
+        --tests) TESTS=yes; PKGS="$PKGS sqlite3 xvfb xauth xdotool imagemagick poppler-utils locales unzip libreoffice-calc-nogui" ;;
+        --package) PKGS="$PKGS dpkg-dev file desktop-file-utils appstream lintian" ;;
+        *) echo "install-deps.sh: неизвестный набор «$set» (--tests, --package)" >&2; exit 2 ;;
+    esac
+done
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -16,7 +27,7 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
 fi
 # The Russian locale, in which the tests write and show the workbook.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+if [ "$TESTS" = yes ] && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     SUDO=""
     if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
     $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8

@@ -3,11 +3,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-deps.sh" --tests
 LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
 cmake -S "$ROOT" -B "$ROOT/build-test" -G Ninja $LAUNCHER -DCMAKE_BUILD_TYPE=Debug \
-      -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON
+      -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON -DBUILD_TESTING=ON
 cmake --build "$ROOT/build-test"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -291,35 +291,9 @@ QString generate(const QString &path, bool overwrite, const GenerateSize &size, 
     return {};
 }
 
-int generateCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+int generateCommand(const QString &path, bool force, GenerateSize size, QTextStream &out, QTextStream &err)
 {
-    enum { Ok = 0, Problem = 1, BadUsage = 2 };
-    GenerateSize size{-1, -1};
-    bool force = false;
-    QString path;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--force")) {
-            force = true;
-        } else if ((a == QLatin1String("--orders") || a == QLatin1String("--lines")) && i + 1 < args.size()) {
-            bool ok = false;
-            const qint64 n = args[++i].toLongLong(&ok);
-            if (!ok || n < 0) {
-                err << QStringLiteral("Ожидалось неотрицательное число после %1\n").arg(a);
-                return BadUsage;
-            }
-            (a == QLatin1String("--orders") ? size.orders : size.lines) = n;
-        } else if (!a.startsWith(QLatin1Char('-')) && path.isEmpty()) {
-            path = a;
-        } else {
-            path.clear();
-            break;
-        }
-    }
-    if (path.isEmpty() || size.orders < 0 || size.lines < 0) {
-        err << "Использование / Usage: tarvo-store generate [--force] --orders N --lines M FILE\n";
-        return BadUsage;
-    }
+    enum { Ok = 0, Problem = 1 };
     if (QFileInfo::exists(path) && !force) {
         err << QStringLiteral("Файл «%1» уже существует; чтобы заменить его, укажите --force\n").arg(path);
         return Problem;

@@ -30,8 +30,9 @@ QString generate(const QString &path, bool overwrite, const GenerateSize &size,
                  const QDate &today = QDate::currentDate(), quint32 seed = 20260331,
                  QStringList *notes = nullptr);
 
-// The tool's command "generate [--force] --orders N --lines M FILE" (`args`
-// without the command word); returns the process exit code.
-int generateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+// The tool's command "generate [--force] --orders N --lines M FILE", its
+// arguments read: writes the store and tells the outcome; returns the
+// process exit code.
+int generateCommand(const QString &path, bool force, GenerateSize size, QTextStream &out, QTextStream &err);
 
 } // namespace tarvo::store

@@ -11,6 +11,7 @@
 // the replacement first roll back what a crash left unfinished. Each such
 // step is printed.
 
+#include "cli/CommandLine.h"
 #include "store/Store.h"
 #include "store/StoreGenerate.h"
 
@@ -22,16 +23,17 @@
 namespace {
 
 const char Usage[] =
-    "Использование / Usage:\n"
-    "  tarvo-store create [--force] FILE   новое пустое хранилище / a new empty store\n"
-    "  tarvo-store demo   [--force] FILE   хранилище с примером данных / a store with sample data\n"
-    "  tarvo-store check  FILE             проверка хранилища / check a store\n"
-    "  tarvo-store generate [--force] --orders N --lines M FILE\n"
-    "                                      хранилище из N заказов и M строк / a store of N orders, M lines\n"
-    "Существующий файл заменяется только с --force и сохраняется как FILE.bak /\n"
-    "An existing file is replaced only with --force and kept as FILE.bak.\n";
+    "Использование:\n"
+    "  tarvo-store create [--force] ФАЙЛ   новое пустое хранилище\n"
+    "  tarvo-store demo [--force] ФАЙЛ     хранилище с примером данных\n"
+    "  tarvo-store check ФАЙЛ              проверка хранилища\n"
+    "  tarvo-store generate [--force] --orders N --lines M ФАЙЛ\n"
+    "                                      хранилище из N заказов и M строк\n";
 
-enum ExitCode { Ok = 0, Problem = 1, BadUsage = 2 };
+const char Notes[] =
+    "Существующий файл заменяется только с --force и сохраняется как ФАЙЛ.bak.\n";
+
+enum ExitCode { Ok = 0, Problem = 1 };
 
 } // namespace
 
@@ -41,20 +43,34 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out << Usage;
-        return Ok;
-    }
-    if (!args.isEmpty() && args.first() == QLatin1String("generate"))
-        return tarvo::store::generateCommand(args.mid(1), out, err);
-    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
-    if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        err << Usage;
-        return BadUsage;
-    }
+    tarvo::cli::CommandLine cli(QStringLiteral("tarvo-store"), QString::fromUtf8(Usage), QString::fromUtf8(Notes));
+    const QCommandLineOption forceOption(QStringLiteral("force"), QStringLiteral("заменить существующий файл"));
+    const QCommandLineOption ordersOption(QStringLiteral("orders"), QStringLiteral("число заказов (generate)"),
+                                          QStringLiteral("N"));
+    const QCommandLineOption linesOption(QStringLiteral("lines"), QStringLiteral("число строк заказов (generate)"),
+                                         QStringLiteral("M"));
+    cli.addOption(forceOption);
+    cli.addOption(ordersOption);
+    cli.addOption(linesOption);
+    if (const std::optional<int> exitCode = cli.parse(app.arguments()))
+        return *exitCode;
+    const QStringList args = cli.parser().positionalArguments();
+    const bool force = cli.parser().isSet(forceOption);
+    if (args.size() != 2)
+        return cli.refuse(args.isEmpty() ? QStringLiteral("Не указана команда.")
+                                         : QStringLiteral("Нужны команда и один файл."));
     const QString command = args.at(0);
     const QString path = args.at(1);
+    const bool sized = cli.parser().isSet(ordersOption) || cli.parser().isSet(linesOption);
+    if (command == QLatin1String("generate")) {
+        const std::optional<qint64> orders = tarvo::cli::wholeNumber(cli.parser().value(ordersOption), 0);
+        const std::optional<qint64> lines = tarvo::cli::wholeNumber(cli.parser().value(linesOption), 0);
+        if (!orders || !lines)
+            return cli.refuse(QStringLiteral("Для generate нужны --orders и --lines: неотрицательные целые числа."));
+        return tarvo::store::generateCommand(path, force, {*orders, *lines}, out, err);
+    }
+    if (sized)
+        return cli.refuse(QStringLiteral("Ключи --orders и --lines только для generate."));
 
     if (command == QLatin1String("create") || command == QLatin1String("demo")) {
         if (QFileInfo::exists(path) && !force) {
@@ -78,12 +94,9 @@ int main(int argc, char *argv[])
         return Ok;
     }
     if (command == QLatin1String("check")) {
-        if (force) {
-            err << Usage;
-            return BadUsage;
-        }
+        if (force)
+            return cli.refuse(QStringLiteral("check не принимает --force."));
         return tarvo::store::checkCommand(path, out, err);
     }
-    err << Usage;
-    return BadUsage;
+    return cli.refuse(QStringLiteral("Неизвестная команда «%1».").arg(command));
 }

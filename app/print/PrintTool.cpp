@@ -1,6 +1,7 @@
 #include "app/print/PrintTool.h"
 
 #include "app/print/PrintSql.h"
+#include "cli/CommandLine.h"
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
@@ -21,7 +22,7 @@ namespace tarvo::print {
 namespace {
 
 constexpr int Failed = 1;
-constexpr int WrongUsage = 2;
+constexpr int WrongUsage = cli::WrongUsage;
 
 QString usage(const QList<Subcommand> &subcommands)
 {
@@ -32,7 +33,6 @@ QString usage(const QList<Subcommand> &subcommands)
                          s.needsStore ? QStringLiteral(" [--format pdf|text|csv|html] [--store ФАЙЛ]")
                                       : QStringLiteral(".xlsx"));
     }
-    text += QStringLiteral("Без --store читается Tarvo.mdb в текущей папке.\n");
     return text;
 }
 
@@ -126,38 +126,25 @@ QList<Subcommand> documentSubcommands()
 
 int run(const QStringList &arguments, const QList<Subcommand> &subcommands)
 {
+    cli::CommandLine line(QStringLiteral("tarvo-print"), usage(subcommands),
+                          QStringLiteral("Без --store читается Tarvo.mdb в текущей папке.\n"));
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
+                                          QStringLiteral("файл результата"), QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+                                          QStringLiteral("pdf (по умолчанию), text, csv или html"),
+                                          QStringLiteral("ФОРМАТ"));
+    const QCommandLineOption storeOption(QStringLiteral("store"), QStringLiteral("файл базы данных"),
+                                         QStringLiteral("ФАЙЛ"));
+    line.addOption(outputOption);
+    line.addOption(formatOption);
+    line.addOption(storeOption);
+    if (const std::optional<int> exitCode = line.parse(QStringList{QStringLiteral("tarvo-print")} + arguments))
+        return *exitCode;
     Request request;
-    QString store;
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        auto value = [&](QString *into) {
-            if (i + 1 >= arguments.size()) {
-                tell(QStringLiteral("После %1 нужно значение.\n").arg(a) + usage(subcommands));
-                return false;
-            }
-            *into = arguments[++i];
-            return true;
-        };
-        if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-            if (!value(&request.output))
-                return WrongUsage;
-        } else if (a == QLatin1String("--format")) {
-            if (!value(&request.format))
-                return WrongUsage;
-        } else if (a == QLatin1String("--store")) {
-            if (!value(&store))
-                return WrongUsage;
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            QTextStream(stdout) << usage(subcommands);
-            return 0;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 && !a.at(1).isDigit()) {
-            tell(QStringLiteral("Неизвестный ключ «%1».\n").arg(a) + usage(subcommands));
-            return WrongUsage;
-        } else {
-            positional << a;
-        }
-    }
+    request.output = line.parser().value(outputOption);
+    request.format = line.parser().value(formatOption);
+    const QString store = line.parser().value(storeOption);
+    const QStringList positional = line.parser().positionalArguments();
 
     const Subcommand *command = nullptr;
     for (const Subcommand &s : subcommands) {

@@ -63,6 +63,16 @@ private Q_SLOTS:
                                       QStringLiteral("Типы файлов:")}));
         QCOMPARE(buttons, (QStringList{QStringLiteral("&Сохранить"), QStringLiteral("Отмена")}));
     }
+
+    // The standard buttons of Qt's own dialogs (file, print) take their
+    // texts from Qt's translations, which the program loads whatever the
+    // user's language (the test runs under C.UTF-8).
+    void toolkitTextsAreRussian()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Сохранить"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    }
 };
 
 int main(int argc, char *argv[])

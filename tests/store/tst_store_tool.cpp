@@ -328,7 +328,7 @@ private slots:
         QTemporaryDir dir;
         const Run r = tool(args, dir.path());
         QCOMPARE(r.exitCode, 2);
-        QVERIFY(r.err.contains(QStringLiteral("Usage")));
+        QVERIFY2(r.err.contains(QStringLiteral("Использование:\n  tarvo-store create")), qPrintable(r.err));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 

@@ -10,39 +10,65 @@
 
 #include "CrashDriver.h"
 #include "CrashWriter.h"
+#include "cli/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTextStream>
+
+#include <limits>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args == QStringList{QStringLiteral("--writer")})
+    tarvo::cli::CommandLine cli(
+        QStringLiteral("tarvo-crashtest"),
+        QStringLiteral("Использование:\n"
+                       "  tarvo-crashtest [--kills N] [--seed S] [--dir ПАПКА]\n"),
+        QStringLiteral("Запускает писателя на соединении программы, убивает его в случайный момент,\n"
+                       "открывает и проверяет хранилище и сверяет его с подтверждёнными записями;\n"
+                       "код выхода 0, только если ничего не пропало и не повреждено.\n"));
+    const QCommandLineOption killsOption(QStringLiteral("kills"), QStringLiteral("число убийств писателя (100)"),
+                                         QStringLiteral("N"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("начальное число для повтора прогона (1)"),
+                                        QStringLiteral("S"));
+    const QCommandLineOption dirOption(QStringLiteral("dir"),
+                                       QStringLiteral("папка хранилища (по умолчанию временная)"),
+                                       QStringLiteral("ПАПКА"));
+    // The driver starts the tool itself in these two roles.
+    QCommandLineOption writerOption(QStringLiteral("writer"), QStringLiteral("писатель (в папке хранилища)"));
+    QCommandLineOption holdOption(QStringLiteral("hold"), QStringLiteral("незаконченная запись, ждущая убийства"));
+    writerOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    holdOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    for (const QCommandLineOption &option : {killsOption, seedOption, dirOption, writerOption, holdOption})
+        cli.addOption(option);
+    if (const std::optional<int> exitCode = cli.parse(app.arguments()))
+        return *exitCode;
+    const QCommandLineParser &parser = cli.parser();
+    if (!parser.positionalArguments().isEmpty())
+        return cli.refuse(QStringLiteral("Лишний аргумент «%1».").arg(parser.positionalArguments().first()));
+    const bool role = parser.isSet(writerOption) || parser.isSet(holdOption);
+    if (role && app.arguments().size() != 2)
+        return cli.refuse(QStringLiteral("--writer и --hold не сочетаются с другими ключами."));
+    if (parser.isSet(writerOption))
         return tarvo::crashtest::runWriter();
-    if (args == QStringList{QStringLiteral("--hold")})
+    if (parser.isSet(holdOption))
         return tarvo::crashtest::runHold();
 
     tarvo::crashtest::DriverOptions options;
     options.program = app.applicationFilePath();
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const QString value = args.value(i + 1);
-        bool ok = true;
-        if (arg == QLatin1String("--kills"))
-            options.kills = value.toInt(&ok);
-        else if (arg == QLatin1String("--seed"))
-            options.seed = value.toUInt(&ok);
-        else if (arg == QLatin1String("--dir"))
-            options.folder = value;
-        else
-            ok = false;
-        if (!ok || value.isEmpty() || options.kills < 1) {
-            QTextStream(stderr) << "Usage: tarvo-crashtest [--kills N] [--seed S] [--dir FOLDER]\n";
-            return 2;
-        }
-        ++i;
+    if (parser.isSet(killsOption)) {
+        const std::optional<qint64> kills = tarvo::cli::wholeNumber(parser.value(killsOption), 1);
+        if (!kills || *kills > 1000000)
+            return cli.refuse(QStringLiteral("--kills: нужно целое число от 1."));
+        options.kills = int(*kills);
     }
+    if (parser.isSet(seedOption)) {
+        const std::optional<qint64> seed = tarvo::cli::wholeNumber(parser.value(seedOption), 0);
+        if (!seed || *seed > std::numeric_limits<quint32>::max())
+            return cli.refuse(QStringLiteral("--seed: нужно целое неотрицательное число."));
+        options.seed = quint32(*seed);
+    }
+    if (parser.isSet(dirOption))
+        options.folder = parser.value(dirOption);
     return tarvo::crashtest::runDriver(options);
 }
