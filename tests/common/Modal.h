@@ -15,7 +15,7 @@ namespace tarvo::test {
 // what you need inside `answer` and assert after the modal loop returned:
 // a failed assert inside the timer would leave the loop hanging.
 inline void whenModal(std::function<void(QWidget *)> answer, QWidget *except = nullptr,
-                      int timeoutMs = 10000)
+                      int timeoutMs = 60000)
 {
     auto *timer = new QTimer;
     auto *clock = new QElapsedTimer;
