@@ -17,6 +17,7 @@
 // is reached as Tarvo.mdb through a link in a temporary folder and only
 // read. N rounds (5 by default).
 
+#include "bench/BenchArgs.h"
 #include "ShellTimer.h"
 
 #include "data/Connection.h"
@@ -107,27 +108,12 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
-    int runs = 5;
-    QString shell = QStringLiteral("sqlite3");
-    QString file;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--sqlite3") && i + 1 < args.size())
-            shell = args[++i];
-        else if (file.isEmpty() && !args[i].startsWith(QLatin1Char('-')))
-            file = args[i];
-        else {
-            file.clear();
-            break;
-        }
-    }
-    if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        err << "Usage: tarvo-bench [--runs N] [--sqlite3 PROGRAM] FILE\n";
-        return 2;
-    }
-    file = QFileInfo(file).absoluteFilePath();
+    tarvo::bench::BenchArgs cmd;
+    if (const std::optional<int> exitCode = tarvo::bench::readBenchArgs(QStringLiteral("tarvo-bench"), app.arguments(), cmd))
+        return *exitCode;
+    const int runs = cmd.runs;
+    const QString shell = cmd.shell;
+    const QString file = cmd.file;
 
     // The program opens Tarvo.mdb in its working folder.
     QTemporaryDir dir;

@@ -24,6 +24,7 @@
 // quantity is written back afterwards, so the store's figures stay as they
 // were. N rounds (5 by default). Runs offscreen unless a platform is given.
 
+#include "bench/BenchArgs.h"
 #include "ShellTimer.h"
 
 #include "data/DMUnit.h"
@@ -116,23 +117,12 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
-    int runs = 5;
-    QString shell = QStringLiteral("sqlite3");
-    QString file;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--sqlite3") && i + 1 < args.size())
-            shell = args[++i];
-        else if (file.isEmpty() && !args[i].startsWith(QLatin1Char('-')))
-            file = args[i];
-    }
-    if (file.isEmpty() || !QFileInfo::exists(file)) {
-        err << "Использование: tarvo-bench-orders [--runs N] [--sqlite3 ПРОГРАММА] ФАЙЛ\n";
-        return 2;
-    }
-    file = QFileInfo(file).absoluteFilePath();
+    tarvo::bench::BenchArgs cmd;
+    if (const std::optional<int> exitCode = tarvo::bench::readBenchArgs(QStringLiteral("tarvo-bench-orders"), app.arguments(), cmd))
+        return *exitCode;
+    const int runs = cmd.runs;
+    const QString shell = cmd.shell;
+    const QString file = cmd.file;
     QTemporaryDir folder;
     if (!folder.isValid() || !QFile::link(file, folder.filePath(QStringLiteral("Tarvo.mdb")))) {
         err << "Не удалось подготовить временную папку.\n";
