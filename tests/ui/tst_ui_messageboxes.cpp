@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tarvo::ui;
@@ -21,6 +22,7 @@ struct Seen
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    int width = 0;
 };
 
 // Runs `show` while a timer waits for the modal box, notes what it shows and
@@ -43,6 +45,7 @@ Seen runBox(const std::function<void()> &show, const std::function<void(QMessage
         seen.buttons.sort();
         if (box->defaultButton())
             seen.defaultButton = box->defaultButton()->text();
+        seen.width = box->width();
         answer(box);
     });
     timer.start(10);
@@ -167,6 +170,13 @@ void TestMessageBoxes::everyBoxHasARussianTitle()
     const Seen seen = runBox(show, [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); });
     QCOMPARE(seen.name, box);
     QCOMPARE(seen.caption, title);
+    // Wide enough for the title as a window system draws it: in a bold font
+    // of at least 10 points, with the window's icon and buttons beside it.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(std::max<qreal>(titleFont.pointSizeF(), 10));
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(title) + 100;
+    QVERIFY2(seen.width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(needed)));
 }
 
 QTEST_MAIN(TestMessageBoxes)
