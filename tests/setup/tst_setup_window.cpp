@@ -165,7 +165,10 @@ private Q_SLOTS:
         QStringList atShowing;
         for (int showing = 0; showing < 2; ++showing) {
             runWindow(m_form.get(), [&](QWidget *form) {
-                atShowing << QApplication::focusWidget()->objectName();
+                // The focus arrives with the window's activation, which a
+                // busy machine may deliver after the window is shown.
+                const bool focused = QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000);
+                atShowing << (focused ? QApplication::focusWidget()->objectName() : QStringLiteral("(нет фокуса)"));
                 field(form, QStringLiteral("deReq12"))->setFocus(Qt::MouseFocusReason);
             });
         }
