@@ -5,7 +5,6 @@
 #include "ui/QtTranslations.h"
 
 #include <QFont>
-#include <QLibraryInfo>
 #include <QLocale>
 
 #include <clocale>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QTranslator>
 
 namespace tarvo {
 
@@ -16,11 +15,6 @@ public:
 
     // "MS Sans Serif" 8 pt where it exists, otherwise its look-alike.
     static void applyProgramFont();
-
-private:
-    // The toolkit's own texts (file and print dialogs, standard buttons,
-    // an edit field's menu) in Russian.
-    QTranslator m_qtTexts;
 };
 
 } // namespace tarvo

@@ -89,15 +89,6 @@ Page openOrdersList(const QString &sortLine)
     return out;
 }
 
-const char ShellOpen[] =
-    "SELECT count(*) FROM V_ORDER;\n"
-    "SELECT ID_ORDER FROM V_ORDER;\n"
-    "SELECT V_ORDER.*, coalesce(T.QTY, 0), coalesce(T.SUMM, 0) FROM V_ORDER LEFT JOIN "
-    "(SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, sum(QUANTITY) AS QTY, sum(QUANTITY*PRICE) AS SUMM "
-    "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
-    "WHERE ORDER_LINE.ID_ORDER IN (SELECT ID_ORDER FROM V_ORDER LIMIT 64) GROUP BY ORDER_LINE.ID_ORDER) AS T "
-    "ON T.ID_ORDER = V_ORDER.ID_ORDER LIMIT 64;\n";
-const char ShellSort[] = "SELECT ID_ORDER FROM V_ORDER ORDER BY FIO COLLATE NOCASE;\n";
 const char ShellGetNew[] = "SELECT * FROM V_Get_new;\n";
 
 } // namespace
@@ -145,12 +136,12 @@ int main(int argc, char *argv[])
             t.start();
             page = openOrdersList(QString());
             open << seconds(t);
-            shellRun(ShellOpen, shellOpen);
+            shellRun(bench::ShellOpen, shellOpen);
 
             t.restart();
             openOrdersList(QStringLiteral("order by FIO collate NOCASE"));
             sort << seconds(t);
-            shellRun(ShellSort, shellSort);
+            shellRun(bench::ShellSort, shellSort);
 
             DataSet due(QStringLiteral("aqGetNew"));
             due.setSql({QStringLiteral("select * from V_Get_new")});

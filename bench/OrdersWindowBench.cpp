@@ -87,15 +87,6 @@ void showAsMenu(TfmOrders &window, const std::function<void()> &inside)
     window.showModal();
 }
 
-const char ShellOpen[] =
-    "SELECT count(*) FROM V_ORDER;\n"
-    "SELECT ID_ORDER FROM V_ORDER;\n"
-    "SELECT V_ORDER.*, coalesce(T.QTY, 0), coalesce(T.SUMM, 0) FROM V_ORDER LEFT JOIN "
-    "(SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, sum(QUANTITY) AS QTY, sum(QUANTITY*PRICE) AS SUMM "
-    "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
-    "WHERE ORDER_LINE.ID_ORDER IN (SELECT ID_ORDER FROM V_ORDER LIMIT 64) GROUP BY ORDER_LINE.ID_ORDER) AS T "
-    "ON T.ID_ORDER = V_ORDER.ID_ORDER LIMIT 64;\n";
-const char ShellSort[] = "SELECT ID_ORDER FROM V_ORDER ORDER BY FIO COLLATE NOCASE;\n";
 const char ShellPost[] =
     "SELECT sum(QUANTITY), sum(QUANTITY*PRICE) FROM GOOD INNER JOIN ORDER_LINE "
     "ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD WHERE ORDER_LINE.ID_ORDER = %1;\n"
@@ -169,8 +160,8 @@ int main(int argc, char *argv[])
             program.sort << seconds(t);
             window.close();
         });
-        shellRun(QString::fromLatin1(ShellOpen), sqlite.open);
-        shellRun(QString::fromLatin1(ShellSort), sqlite.sort);
+        shellRun(QString::fromLatin1(bench::ShellOpen), sqlite.open);
+        shellRun(QString::fromLatin1(bench::ShellSort), sqlite.sort);
 
         // Opened again with that sort in effect; a posted line of an open
         // order (one not before its lock date) among the first rows.

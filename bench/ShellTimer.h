@@ -14,6 +14,19 @@
 
 namespace tarvo::bench {
 
+// The shell's side of the orders list: the row count, the keys and the first
+// page of 64 orders with their totals, as the window reads them on opening;
+// and the keys sorted by the distributor's name, as a title click reads them.
+inline constexpr char ShellOpen[] =
+    "SELECT count(*) FROM V_ORDER;\n"
+    "SELECT ID_ORDER FROM V_ORDER;\n"
+    "SELECT V_ORDER.*, coalesce(T.QTY, 0), coalesce(T.SUMM, 0) FROM V_ORDER LEFT JOIN "
+    "(SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, sum(QUANTITY) AS QTY, sum(QUANTITY*PRICE) AS SUMM "
+    "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
+    "WHERE ORDER_LINE.ID_ORDER IN (SELECT ID_ORDER FROM V_ORDER LIMIT 64) GROUP BY ORDER_LINE.ID_ORDER) AS T "
+    "ON T.ID_ORDER = V_ORDER.ID_ORDER LIMIT 64;\n";
+inline constexpr char ShellSort[] = "SELECT ID_ORDER FROM V_ORDER ORDER BY FIO COLLATE NOCASE;\n";
+
 // The shell's own timing ("Run Time: real") of the statements, summed, their
 // rows written to /dev/null; a negative value when the shell could not be run.
 inline double shellSeconds(const QString &program, const QString &file, const QString &statements)
