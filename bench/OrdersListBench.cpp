@@ -66,7 +66,7 @@ Page openOrdersList(const QString &sortLine)
         text << sortLine;
     orders.setSql(text);
     orders.setKeyField(QStringLiteral("ID_ORDER"));
-    orders.setKeyedPages(&OrderKeys::read);
+    orders.setKeyedPages(std::make_shared<const OrderKeys>());
     orders.addFieldDef(FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime, QStringLiteral("dd.mm.yyyy")));
     orders.addFieldDef(FieldDef::data(QStringLiteral("Lock"), FieldType::DateTime));
     orders.addFieldDef(FieldDef::calculated(QStringLiteral("QTY"), FieldType::Integer));

@@ -199,6 +199,31 @@ bool Connection::isReadOnly() const
     return isOpen() && m_readOnly;
 }
 
+int Connection::addWriteListener(WriteListener listener)
+{
+    const int id = m_nextWriteListener++;
+    m_writeListeners.insert(id, std::move(listener));
+    return id;
+}
+
+void Connection::removeWriteListener(int id)
+{
+    m_writeListeners.remove(id);
+}
+
+void Connection::beforeWrite(const QString &table)
+{
+    // A copy: a listener may remove itself (or another) while it runs.
+    const QList<int> ids = m_writeListeners.keys();
+    for (int id : ids) {
+        const auto it = m_writeListeners.constFind(id);
+        if (it != m_writeListeners.constEnd()) {
+            const WriteListener listener = it.value();
+            listener(table);
+        }
+    }
+}
+
 void Connection::close()
 {
     if (QSqlDatabase::contains(m_name)) {

@@ -2,6 +2,7 @@
 
 #include "data/FileLock.h"
 
+#include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -63,6 +64,16 @@ public:
     QSqlDatabase database();
     void close();
 
+    // Writes: whoever writes through this connection (a data set's post, a
+    // procedure) tells it first, with the table written (empty: a procedure,
+    // which may write to any). A data set listing part of its keys reads the
+    // rest then, so that its list stays the one it opened. A listener may
+    // throw: the write is then not made.
+    using WriteListener = std::function<void(const QString &table)>;
+    int addWriteListener(WriteListener listener);
+    void removeWriteListener(int id);
+    void beforeWrite(const QString &table);
+
 Q_SIGNALS:
     void opened();
 
@@ -77,6 +88,8 @@ private:
     FileLock m_fileLock;
     QString m_path;             // the file opened
     bool m_readOnly = false;    // SQLite opened it for reading only
+    QMap<int, WriteListener> m_writeListeners;
+    int m_nextWriteListener = 1;
 };
 
 } // namespace tarvo

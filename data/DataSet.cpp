@@ -21,6 +21,7 @@ DataSet::DataSet(const QString &objectName, QObject *parent)
 
 DataSet::~DataSet()
 {
+    watchWrites(false);
     setMaster(nullptr);
     for (DataSet *d : std::as_const(m_details))
         d->m_master = nullptr;
@@ -70,7 +71,7 @@ int DataSet::fieldIndex(const QString &name) const
     return m_fieldIndexes.value(name.toCaseFolded(), -1);
 }
 
-void DataSet::setKeyedPages(KeyReader keys)
+void DataSet::setKeyedPages(std::shared_ptr<const KeyReader> keys)
 {
     m_keyed = true;
     m_keyReader = std::move(keys);
@@ -229,6 +230,10 @@ int DataSet::findRow(const QString &field, const QVariant &value) const
 
 int DataSet::findRowInColumn(int column, const QVariant &value) const
 {
+    // A search needs every key listed; by another column than the key,
+    // every row read.
+    if (m_rows.isKeyed())
+        const_cast<DataSet *>(this)->readAllKeys();
     if (m_rows.isKeyed() && column != m_rows.keyColumn()) {
         // A search by another column than the key needs every row.
         for (int r = 0; r < m_rows.size(); ++r) {
@@ -327,7 +332,7 @@ QVariant DataSet::valueAt(int row, int column) const
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return QVariant();
     // The key of a keyed row is known before its page is read.
-    if (!m_rows.isLoaded(row) && column == m_rows.keyColumn())
+    if (!m_rows.isLoaded(row) && column == m_rows.keyColumn() && row < m_rows.knownKeys())
         return storevalue::convert(m_rows.keyAt(row), m_fields[column].type);
     if (!ensureRow(row))
         return QVariant();

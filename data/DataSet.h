@@ -2,6 +2,7 @@
 
 #include "data/DateTime.h"
 #include "data/FieldDef.h"
+#include "data/KeyReader.h"
 #include "data/Money.h"
 #include "data/RowBuffer.h"
 #include "data/RowSource.h"
@@ -9,10 +10,12 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -90,18 +93,20 @@ public:
     QString keyField() const { return m_keyField; }
 
     // --- Keyed pages
-    // Lists in the order in effect the keys of the statement's records, for
-    // a statement the store can order faster another way than as written
-    // (given the text as set and the statement as the store reads it).
-    using KeyReader = std::function<QList<qint64>(const RowSource &source, const QStringList &sql,
-                                                  const RowSource::Statement &statement)>;
-    // Opening reads only the keys (the key field, integers) in the order in
-    // effect: the list and its row count are a snapshot as before. A row is
-    // read with its page (RowSource::PageSize keys) when it is first asked
-    // for, and kept while the data set is open. Without a reader, the keys
-    // come in the statement's own order. For data sets that are not edited
-    // in place (inserting, editing and deleting rows are refused).
-    void setKeyedPages(KeyReader keys = {});
+    // Opening reads only the number of records and the first FirstKeys keys
+    // (the key field, integers) in the order in effect, through `keys` (the
+    // statement as written without one): the list and its row count are a
+    // snapshot as before. The rest of the keys is read at once when a row
+    // past them is asked for, a key is searched for, a record is added to or
+    // dropped from the list, or before the program writes to a table the
+    // reader names. A row is read with its page (RowSource::PageSize keys)
+    // when it is first asked for, and kept while the data set is open. For
+    // data sets that are not edited in place (inserting, editing and
+    // deleting rows are refused).
+    static constexpr int FirstKeys = 4 * RowSource::PageSize;
+    void setKeyedPages(std::shared_ptr<const KeyReader> keys = {});
+    // The keys listed so far (rowCount() once the whole list was read).
+    int knownKeyCount() const { return m_rows.isKeyed() ? m_rows.knownKeys() : rowCount(); }
     bool isKeyed() const { return m_keyed; }
     // Runs for every page read, with its keys, before its rows' calculated
     // fields: for what they need of the store, read for the page at once.
@@ -241,6 +246,11 @@ private:
     QList<QVariantList> readRecord(const QVariant &key);
     // Reads the page of a keyed row not read yet; errors are thrown.
     void readPage(int row);
+    // Reads the rest of the list of keys of keyed pages (see setKeyedPages).
+    void readAllKeys();
+    // While part of the list of keys is read: reads the rest before a write
+    // to a table the key reader names.
+    void watchWrites(bool on);
     // Makes sure a row's values are there (reading its page when needed):
     // false when they could not be read (reported through readFailed).
     bool ensureRow(int row) const;
@@ -288,7 +298,12 @@ private:
 
     RowBuffer m_rows;
     bool m_keyed = false;
-    KeyReader m_keyReader;
+    std::shared_ptr<const KeyReader> m_keyReader;
+    // The text and statement the list of keys was opened with.
+    QStringList m_keySql;
+    RowSource::Statement m_keyStatement;
+    QPointer<Connection> m_watchedConnection;
+    int m_writeListener = 0;
     std::function<void(const QList<qint64> &)> m_pageHandler;
     int m_row = -1;
     bool m_eof = true;

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace tarvo {
 
 using dataset::declaredTypes;
@@ -118,8 +120,42 @@ void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
     }
     if (keyColumn < 0)
         throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
-    QList<qint64> keys = m_keyReader ? m_keyReader(source, m_sql, st) : source.keys(st, m_keyField);
-    rows->setKeys(std::move(keys), keyColumn);
+    const KeyReader asWritten;
+    const KeyReader &reader = m_keyReader ? *m_keyReader : asWritten;
+    const qint64 count = reader.count(source, m_sql, st, m_keyField);
+    QList<qint64> keys = reader.keys(source, m_sql, st, m_keyField, FirstKeys);
+    // Fewer keys than asked for: the list is whole, whatever was counted.
+    const qint64 rowCount = keys.size() < FirstKeys ? keys.size() : std::max<qint64>(count, keys.size());
+    if (rowCount > std::numeric_limits<int>::max())
+        throw DataError(QStringLiteral("Набор данных «%1» слишком велик.").arg(objectName()));
+    rows->setKeys(std::move(keys), int(rowCount), keyColumn);
+}
+
+void DataSet::readAllKeys()
+{
+    if (!m_rows.isKeyed() || m_rows.hasAllKeys())
+        return;
+    const KeyReader asWritten;
+    const KeyReader &reader = m_keyReader ? *m_keyReader : asWritten;
+    m_rows.completeKeys(reader.keys(RowSource(connection()), m_keySql, m_keyStatement, m_keyField, -1));
+    watchWrites(false);
+}
+
+void DataSet::watchWrites(bool on)
+{
+    if (m_watchedConnection && m_writeListener != 0)
+        m_watchedConnection->removeWriteListener(m_writeListener);
+    m_watchedConnection = nullptr;
+    m_writeListener = 0;
+    Connection *c = on ? connection() : nullptr;
+    if (!c)
+        return;
+    m_watchedConnection = c;
+    m_writeListener = c->addWriteListener([this](const QString &table) {
+        const QStringList tables = m_keyReader ? m_keyReader->tables() : QStringList();
+        if (table.isEmpty() || tables.isEmpty() || tables.contains(table, Qt::CaseInsensitive))
+            readAllKeys();
+    });
 }
 
 QList<QVariantList> DataSet::readRecord(const QVariant &key)
@@ -142,6 +178,9 @@ QList<QVariantList> DataSet::readRecord(const QVariant &key)
 
 void DataSet::readPage(int row)
 {
+    // A page past the keys listed: the rest of the list first.
+    if (std::min<int>(row - row % RowSource::PageSize + RowSource::PageSize, m_rows.size()) > m_rows.knownKeys())
+        readAllKeys();
     const QList<int> page = m_rows.unreadPage(row, RowSource::PageSize);
     if (page.isEmpty())
         return;
@@ -229,6 +268,11 @@ void DataSet::reload()
     for (int i = int(m_fields.size()) - 1; i >= 0; --i)
         m_fieldIndexes.insert(m_fields[i].name.toCaseFolded(), i);
     m_rows = std::move(rows);
+    if (m_rows.isKeyed()) {
+        m_keySql = m_sql;
+        m_keyStatement = statement();
+    }
+    watchWrites(!m_rows.hasAllKeys());
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -251,6 +295,7 @@ void DataSet::reload()
 
 void DataSet::clearRows()
 {
+    watchWrites(false);
     m_rows.clear();
     m_savedRow.clear();
     m_row = -1;

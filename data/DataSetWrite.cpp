@@ -203,6 +203,8 @@ void DataSet::remove()
 
 void DataSet::dropRow(int rowIndex, bool deleted)
 {
+    // The rows after it move up: their keys must be listed.
+    readAllKeys();
     const bool wasCurrent = rowIndex == m_row;
     const bool shifted = rowIndex < m_row;
     Q_EMIT aboutToRemoveRow(rowIndex);

@@ -1,5 +1,7 @@
 #include "data/RowBuffer.h"
 
+#include <QSet>
+
 namespace tarvo {
 
 void RowBuffer::setRows(QList<QVariantList> rows)
@@ -11,12 +13,39 @@ void RowBuffer::setRows(QList<QVariantList> rows)
     touchAll();
 }
 
-void RowBuffer::setKeys(QList<qint64> keys, int keyColumn)
+void RowBuffer::setKeys(QList<qint64> keys, int count, int keyColumn)
 {
-    m_rows = QList<QVariantList>(keys.size());
+    m_rows = QList<QVariantList>(std::max<qsizetype>(count, keys.size()));
     m_keys = std::move(keys);
     m_keyed = true;
     m_keyColumn = keyColumn;
+    touchAll();
+}
+
+void RowBuffer::completeKeys(const QList<qint64> &all)
+{
+    if (!m_keyed || hasAllKeys())
+        return;
+    const qsizetype count = m_rows.size();
+    m_keys.reserve(count);
+    // The list as opened is the start of the whole one unless the store
+    // changed in between: then the keys known are left out of the rest.
+    qsizetype from = m_keys.size();
+    bool sameStart = all.size() >= from;
+    for (qsizetype i = 0; sameStart && i < from; ++i)
+        sameStart = all.at(i) == m_keys.at(i);
+    if (sameStart) {
+        for (qsizetype i = from; i < all.size() && m_keys.size() < count; ++i)
+            m_keys.append(all.at(i));
+    } else {
+        const QSet<qint64> known(m_keys.cbegin(), m_keys.cend());
+        for (qsizetype i = 0; i < all.size() && m_keys.size() < count; ++i) {
+            if (!known.contains(all.at(i)))
+                m_keys.append(all.at(i));
+        }
+    }
+    while (m_keys.size() < count)
+        m_keys.append(0);
     touchAll();
 }
 

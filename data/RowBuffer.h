@@ -9,9 +9,12 @@
 namespace tarvo {
 
 // The rows a data set holds, with their search indexes. A full buffer holds
-// every row. A keyed buffer holds the list of keys in the order in effect
-// and a row only once it was read (a page at a time); a row not read yet is
-// empty, its key known all the same.
+// every row. A keyed buffer has its exact number of rows and holds the list
+// of keys in the order in effect, and a row only once it was read (a page at
+// a time); a row not read yet is empty. Its list of keys may be its first
+// part only (a long list is read whole when a row past it is asked for):
+// the caller completes it (completeKeys) before it asks for a key past it,
+// searches the key column, or adds or removes a row.
 //
 // Search indexes map a column's values to the first row holding them. Each
 // is built at the first search after its column changed: setting one field
@@ -21,7 +24,15 @@ class RowBuffer
 {
 public:
     void setRows(QList<QVariantList> rows);
-    void setKeys(QList<qint64> keys, int keyColumn);
+    // `count` rows, of which `keys` are the first ones' keys (all of them
+    // when there are `count`).
+    void setKeys(QList<qint64> keys, int count, int keyColumn);
+    // The whole list of keys, in the order in effect, given after the first
+    // part: the keys known keep their places, the rest follow in the list's
+    // order without those known, up to the row count. Places the list does
+    // not fill (records gone since the count was taken) keep the key 0: no
+    // record has it, so their rows read empty.
+    void completeKeys(const QList<qint64> &all);
     void clear();
 
     int size() const { return int(m_rows.size()); }
@@ -29,8 +40,11 @@ public:
     bool isKeyed() const { return m_keyed; }
     int keyColumn() const { return m_keyColumn; }
     bool isLoaded(int row) const { return !m_keyed || !m_rows.at(row).isEmpty(); }
-    // The key of a row of a keyed buffer, read or not.
+    // The key of a row of a keyed buffer, read or not (a row whose key is
+    // known: row < knownKeys()).
     qint64 keyAt(int row) const { return m_keys.at(row); }
+    int knownKeys() const { return int(m_keys.size()); }
+    bool hasAllKeys() const { return !m_keyed || m_keys.size() == m_rows.size(); }
 
     // A row read (the caller makes sure it is).
     QVariantList &row(int row) { return m_rows[row]; }

@@ -149,12 +149,25 @@ RowSource::Result RowSource::byKeys(const Statement &statement, const QString &k
     return run(text, params, extraColumns);
 }
 
-QList<qint64> RowSource::keys(const Statement &statement, const QString &keyField) const
+QList<qint64> RowSource::keys(const Statement &statement, const QString &keyField, qsizetype limit) const
 {
     QSqlDatabase db = databaseOf(m_connection);
-    const QString text = QStringLiteral("SELECT ") + db.driver()->escapeIdentifier(keyField, QSqlDriver::FieldName)
-                         + QStringLiteral(" FROM (\n") + withoutEnd(statement.text) + QStringLiteral("\n)");
-    return integers({text, statement.params}, 1);
+    QString text = QStringLiteral("SELECT ") + db.driver()->escapeIdentifier(keyField, QSqlDriver::FieldName)
+                   + QStringLiteral(" FROM (\n") + withoutEnd(statement.text) + QStringLiteral("\n)");
+    QVariantList params = statement.params;
+    if (limit >= 0) {
+        text += QStringLiteral(" LIMIT ?");
+        params << QVariant(qint64(limit));
+    }
+    return integers({text, params}, 1);
+}
+
+qint64 RowSource::count(const Statement &statement) const
+{
+    const QString text = QStringLiteral("SELECT count(*) FROM (\n") + withoutEnd(statement.text)
+                         + QStringLiteral("\n)");
+    const QList<qint64> n = integers({text, statement.params}, 1);
+    return n.isEmpty() ? 0 : n.first();
 }
 
 QList<qint64> RowSource::integers(const Statement &statement, int columns) const

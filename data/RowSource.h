@@ -50,8 +50,11 @@ public:
     // statement's order; with no keys, no rows but the columns.
     Result byKeys(const Statement &statement, const QString &keyField, const QList<qint64> &keys,
                   qsizetype extraColumns) const;
-    // The statement's `keyField`, integer keys in its order.
-    QList<qint64> keys(const Statement &statement, const QString &keyField) const;
+    // The statement's `keyField`, integer keys in its order: the first
+    // `limit` ones, every one when `limit` is negative.
+    QList<qint64> keys(const Statement &statement, const QString &keyField, qsizetype limit = -1) const;
+    // The number of rows the statement returns.
+    qint64 count(const Statement &statement) const;
 
     // The integers of the first `columns` columns of every row of a
     // statement, row after row, read straight from the store without a

@@ -79,6 +79,7 @@ QStringList RowWriter::columns() const
 
 QVariant RowWriter::insert(const QList<Value> &values) const
 {
+    m_connection->beforeWrite(m_table);
     QSqlDatabase db = m_connection->database();
     QSqlDriver *driver = db.driver();
     const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
@@ -95,6 +96,7 @@ QVariant RowWriter::insert(const QList<Value> &values) const
 
 void RowWriter::update(const QList<Value> &values, const QList<Value> &where) const
 {
+    m_connection->beforeWrite(m_table);
     QSqlDatabase db = m_connection->database();
     QSqlDriver *driver = db.driver();
     const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
@@ -113,6 +115,7 @@ void RowWriter::update(const QList<Value> &values, const QList<Value> &where) co
 
 void RowWriter::remove(const QList<Value> &where) const
 {
+    m_connection->beforeWrite(m_table);
     QSqlDatabase db = m_connection->database();
     QSqlDriver *driver = db.driver();
     const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);

@@ -48,6 +48,8 @@ void StoredProc::execute()
     if (!conn)
         throw DataError(QStringLiteral("Нет соединения с базой данных."));
     QSqlDatabase db = conn->database();
+    // A procedure may write to any table.
+    conn->beforeWrite(QString());
     const QString name = db.driver()->escapeIdentifier(m_procedure, QSqlDriver::TableName);
     QString text = QStringLiteral("INSERT INTO ") + name;
     if (m_params.isEmpty()) {

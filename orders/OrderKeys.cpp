@@ -2,8 +2,10 @@
 
 #include "orders/OrdersSql.h"
 
-#include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 
 namespace tarvo {
 
@@ -33,68 +35,153 @@ QString text(const char *sql)
     return QString::fromLatin1(sql);
 }
 
-// The orders in the distributors' order: each distributor's orders by number.
-QList<qint64> byDistributorRank(const RowSource &source, const char *distributorsInOrder, bool descending)
+// The sort of the list when its text is the orders list's: the stored
+// query's own order (by number) without a sort line; none for another text.
+std::optional<SortLine> sortOf(const QStringList &sqlLines)
 {
-    const QList<qint64> ranks = source.integers({text(distributorsInOrder), {}}, 1);
+    if (sqlLines.isEmpty() || sqlLines.first() != text(sql::OrderListSelect) || sqlLines.size() > 2)
+        return std::nullopt;
+    if (sqlLines.size() == 1)
+        return SortLine{QStringLiteral("ID_ORDER"), false};
+    return parseSortLine(sqlLines.at(1));
+}
+
+// The statement listing the distributors in the order of a distributor's
+// column (with their places), null for another column.
+const char *distributorsBy(const QString &field)
+{
+    if (field == QLatin1String("FIO"))
+        return sql::DistributorsByFio;
+    if (field == QLatin1String("ADDRESS"))
+        return sql::DistributorsByAddress;
+    if (field == QLatin1String("PHONE"))
+        return sql::DistributorsByPhone;
+    return nullptr;
+}
+
+// The order line of a column of the orders themselves, null for another.
+const char *ordersBy(const QString &field, bool descending)
+{
+    if (field == QLatin1String("ID_ORDER"))
+        return descending ? sql::OrderKeysByIdDesc : sql::OrderKeysById;
+    if (field == QLatin1String("DATE"))
+        return descending ? sql::OrderKeysByDateDesc : sql::OrderKeysByDate;
+    if (field == QLatin1String("ID_DISTRIBUTOR"))
+        return descending ? sql::OrderKeysByDistributorDesc : sql::OrderKeysByDistributor;
+    return nullptr;
+}
+
+// The distributors in order: pairs of distributor and place, by place.
+struct Places
+{
+    QList<qint64> pairs;
+    qsizetype size() const { return pairs.size() / 2; }
+    qint64 distributor(qsizetype i) const { return pairs[2 * i]; }
+    qint64 place(qsizetype i) const { return pairs[2 * i + 1]; }
+};
+
+// Every order in the distributors' order: the orders of each place by number
+// (those of distributors of equal values merged), places descending and
+// numbers descending for a descending sort.
+QList<qint64> allByPlace(const RowSource &source, const Places &places, bool descending)
+{
     // Pairs of distributor and order, by distributor and number.
     const QList<qint64> pairs = source.integers({text(sql::OrderKeysByDistributorPairs), {}}, 2);
-    QHash<qint64, std::pair<qsizetype, qsizetype>> ranges;   // distributor -> [first, end) of its pairs
-    ranges.reserve(ranks.size());
+    const qint64 lastPlace = places.size() == 0 ? 0 : places.place(places.size() - 1);
+    QHash<qint64, qint64> placeOf;
+    placeOf.reserve(places.size());
+    for (qsizetype i = 0; i < places.size(); ++i)
+        placeOf.insert(places.distributor(i), places.place(i));
+    // Counting sort by place: each place's orders follow one another, by
+    // number within each distributor.
+    std::vector<qsizetype> start(size_t(lastPlace) + 2, 0);
     for (qsizetype i = 0; i < pairs.size(); i += 2) {
-        auto it = ranges.find(pairs[i]);
-        if (it == ranges.end())
-            ranges.insert(pairs[i], {i, i + 2});
-        else
-            it->second = i + 2;
+        const qint64 place = placeOf.value(pairs[i], 0);
+        if (place > 0)
+            ++start[size_t(place) + 1];
     }
-    QList<qint64> keys;
-    keys.reserve(pairs.size() / 2);
-    for (qint64 distributor : ranks) {
-        const auto it = ranges.constFind(distributor);
-        if (it == ranges.constEnd())
-            continue;
-        if (descending) {
-            for (qsizetype i = it->second - 2; i >= it->first; i -= 2)
-                keys << pairs[i + 1];
-        } else {
-            for (qsizetype i = it->first; i < it->second; i += 2)
-                keys << pairs[i + 1];
+    for (size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    QList<qint64> keys(start.back());
+    std::vector<qsizetype> next(start.begin(), start.end() - 1);
+    for (qsizetype i = 0; i < pairs.size(); i += 2) {
+        const qint64 place = placeOf.value(pairs[i], 0);
+        if (place > 0)
+            keys[next[size_t(place)]++] = pairs[i + 1];
+    }
+    // A place held by several distributors: its orders by number.
+    for (qsizetype i = 1; i < places.size(); ++i) {
+        if (places.place(i) == places.place(i - 1)) {
+            const size_t p = size_t(places.place(i));
+            std::sort(keys.begin() + start[p], keys.begin() + start[p + 1]);
         }
+    }
+    if (descending)
+        std::reverse(keys.begin(), keys.end());
+    return keys;
+}
+
+// The first `limit` orders in the distributors' order, a place at a time:
+// as many statements as places reached, however many orders there are.
+QList<qint64> firstByPlace(const RowSource &source, const Places &places, bool descending, qsizetype limit)
+{
+    QList<qint64> keys;
+    const char *ofDistributor = descending ? sql::OrderKeysOfDistributorDesc : sql::OrderKeysOfDistributor;
+    qsizetype i = descending ? places.size() - 1 : 0;
+    while (keys.size() < limit && i >= 0 && i < places.size()) {
+        // The distributors of one place, then their orders by number.
+        QList<qint64> orders;
+        const qint64 place = places.place(i);
+        for (; i >= 0 && i < places.size() && places.place(i) == place; i += descending ? -1 : 1)
+            orders << source.integers({text(ofDistributor), {places.distributor(i), limit - keys.size()}}, 1);
+        if (descending)
+            std::sort(orders.begin(), orders.end(), std::greater<qint64>());
+        else
+            std::sort(orders.begin(), orders.end());
+        keys << orders.mid(0, limit - keys.size());
     }
     return keys;
 }
 
 } // namespace
 
-QList<qint64> OrderKeys::read(const RowSource &source, const QStringList &sqlLines,
-                              const RowSource::Statement &statement)
+qint64 OrderKeys::count(const RowSource &source, const QStringList &sqlLines,
+                        const RowSource::Statement &statement, const QString &keyField) const
 {
-    if (sqlLines.isEmpty() || sqlLines.first() != text(sql::OrderListSelect))
-        return source.keys(statement, QStringLiteral("ID_ORDER"));
-    // The stored query's own order is by number.
-    const std::optional<SortLine> sort = sqlLines.size() > 1 ? parseSortLine(sqlLines.at(1))
-                                                              : std::optional<SortLine>(SortLine{QStringLiteral("ID_ORDER"), false});
+    const std::optional<SortLine> sort = sortOf(sqlLines);
+    if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
+        return KeyReader::count(source, sqlLines, statement, keyField);
+    const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
+    return n.isEmpty() ? 0 : n.first();
+}
+
+QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLines,
+                              const RowSource::Statement &statement, const QString &keyField,
+                              qsizetype limit) const
+{
+    const std::optional<SortLine> sort = sortOf(sqlLines);
     if (!sort)
-        return source.keys(statement, QStringLiteral("ID_ORDER"));
-    const bool desc = sort->descending;
-    const auto orders = [&](const char *asc, const char *descending) {
-        return source.integers({text(sql::OrderKeysSelect) + QLatin1Char('\n') + text(desc ? descending : asc), {}},
-                               1);
-    };
-    if (sort->field == QLatin1String("ID_ORDER"))
-        return orders(sql::OrderKeysById, sql::OrderKeysByIdDesc);
-    if (sort->field == QLatin1String("DATE"))
-        return orders(sql::OrderKeysByDate, sql::OrderKeysByDateDesc);
-    if (sort->field == QLatin1String("ID_DISTRIBUTOR"))
-        return orders(sql::OrderKeysByDistributor, sql::OrderKeysByDistributorDesc);
-    if (sort->field == QLatin1String("FIO"))
-        return byDistributorRank(source, desc ? sql::DistributorsByFioDesc : sql::DistributorsByFio, desc);
-    if (sort->field == QLatin1String("ADDRESS"))
-        return byDistributorRank(source, desc ? sql::DistributorsByAddressDesc : sql::DistributorsByAddress, desc);
-    if (sort->field == QLatin1String("PHONE"))
-        return byDistributorRank(source, desc ? sql::DistributorsByPhoneDesc : sql::DistributorsByPhone, desc);
-    return source.keys(statement, QStringLiteral("ID_ORDER"));
+        return KeyReader::keys(source, sqlLines, statement, keyField, limit);
+    if (const char *order = ordersBy(sort->field, sort->descending)) {
+        QString query = text(sql::OrderKeysSelect) + QLatin1Char('\n') + text(order);
+        QVariantList params;
+        if (limit >= 0) {
+            query += QLatin1Char('\n') + text(sql::OrderKeysLimit);
+            params << QVariant(qint64(limit));
+        }
+        return source.integers({query, params}, 1);
+    }
+    if (const char *distributors = distributorsBy(sort->field)) {
+        const Places places{source.integers({text(distributors), {}}, 2)};
+        return limit < 0 ? allByPlace(source, places, sort->descending)
+                         : firstByPlace(source, places, sort->descending, limit);
+    }
+    return KeyReader::keys(source, sqlLines, statement, keyField, limit);
+}
+
+QStringList OrderKeys::tables() const
+{
+    return {QStringLiteral("ORDER"), QStringLiteral("DISTRIBUTOR")};
 }
 
 } // namespace tarvo

@@ -122,7 +122,7 @@ void TfmOrders::buildDataSets()
                             FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency,
                                                  QStringLiteral("currency"))});
     aqOrders->setKeyField(IdOrder);
-    aqOrders->setKeyedPages(&OrderKeys::read);
+    aqOrders->setKeyedPages(std::make_shared<const OrderKeys>());
     m_totals = new OrderTotals(this);
     // The totals of a page of orders in one read, before its rows are calculated.
     aqOrders->setPageHandler([this](const QList<qint64> &keys) { m_totals->readPage(keys); });

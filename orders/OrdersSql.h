@@ -61,12 +61,17 @@ inline constexpr const char *OrderTotalsSuspectsGroupBy = "GROUP BY ORDER_LINE.I
 inline constexpr const char *OrderTotalsSuspectsHaving = "HAVING abs(total([QUANTITY]*[PRICE])) >= :BOUND";
 
 // The keys of the orders list in the order of its sort line (OrderKeys),
-// each through an index: OrderKeysSelect and one order line, or the
-// distributors in order (DistributorsBy...) with the orders' pairs of
-// distributor and number (OrderKeysByDistributorPairs). Every order has its
-// distributor (the store's foreign key), so these are V_ORDER's orders; a
-// check per order would leave the covering index for the table.
+// each through an index: OrderKeysSelect and one order line (with
+// OrderKeysLimit for the first keys alone), or the distributors in order
+// (DistributorsBy...: each one's place, alike for equal values) with the
+// orders' pairs of distributor and number (OrderKeysByDistributorPairs), or
+// for the first keys one distributor's orders at a time
+// (OrderKeysOfDistributor...). Every order has its distributor (the store's
+// foreign key), so these are V_ORDER's orders and OrderKeysCount their
+// number; a check per order would leave the covering index for the table.
 inline constexpr const char *OrderKeysSelect = "SELECT ID_ORDER FROM \"ORDER\"";
+inline constexpr const char *OrderKeysCount = "SELECT count(*) FROM \"ORDER\"";
+inline constexpr const char *OrderKeysLimit = "LIMIT ?";
 inline constexpr const char *OrderKeysById = "ORDER BY ID_ORDER";
 inline constexpr const char *OrderKeysByIdDesc = "ORDER BY ID_ORDER DESC";
 inline constexpr const char *OrderKeysByDate = "ORDER BY DATE, ID_ORDER";
@@ -75,19 +80,19 @@ inline constexpr const char *OrderKeysByDistributor = "ORDER BY ID_DISTRIBUTOR, 
 inline constexpr const char *OrderKeysByDistributorDesc = "ORDER BY ID_DISTRIBUTOR DESC, ID_ORDER DESC";
 inline constexpr const char *OrderKeysByDistributorPairs =
     "SELECT ID_DISTRIBUTOR, ID_ORDER FROM \"ORDER\" ORDER BY ID_DISTRIBUTOR, ID_ORDER";
+inline constexpr const char *OrderKeysOfDistributor =
+    "SELECT ID_ORDER FROM \"ORDER\" WHERE ID_DISTRIBUTOR = ? ORDER BY ID_ORDER LIMIT ?";
+inline constexpr const char *OrderKeysOfDistributorDesc =
+    "SELECT ID_ORDER FROM \"ORDER\" WHERE ID_DISTRIBUTOR = ? ORDER BY ID_ORDER DESC LIMIT ?";
 inline constexpr const char *DistributorsByFio =
-    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY FIO COLLATE NOCASE, ID_DISTRIBUTOR";
-inline constexpr const char *DistributorsByFioDesc =
-    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY FIO COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+    "SELECT ID_DISTRIBUTOR, dense_rank() OVER (ORDER BY FIO COLLATE NOCASE) AS PLACE FROM DISTRIBUTOR "
+    "ORDER BY PLACE, ID_DISTRIBUTOR";
 inline constexpr const char *DistributorsByAddress =
-    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY ADDRESS COLLATE NOCASE, ID_DISTRIBUTOR";
-inline constexpr const char *DistributorsByAddressDesc =
-    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY ADDRESS COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
+    "SELECT ID_DISTRIBUTOR, dense_rank() OVER (ORDER BY ADDRESS COLLATE NOCASE) AS PLACE FROM DISTRIBUTOR "
+    "ORDER BY PLACE, ID_DISTRIBUTOR";
 inline constexpr const char *DistributorsByPhone =
-    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY PHONE COLLATE NOCASE, ID_DISTRIBUTOR";
-inline constexpr const char *DistributorsByPhoneDesc =
-    "SELECT ID_DISTRIBUTOR FROM DISTRIBUTOR ORDER BY PHONE COLLATE NOCASE DESC, ID_DISTRIBUTOR DESC";
-
+    "SELECT ID_DISTRIBUTOR, dense_rank() OVER (ORDER BY PHONE COLLATE NOCASE) AS PLACE FROM DISTRIBUTOR "
+    "ORDER BY PLACE, ID_DISTRIBUTOR";
 
 // aqCheck of the distributor's receipt: the order's lines with order, good
 // and distributor.

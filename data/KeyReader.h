@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/RowSource.h"
+
+#include <QStringList>
+
+namespace tarvo {
+
+// How a data set of keyed pages lists its keys: how many records its
+// statement returns, and their keys in the order in effect, the first ones
+// alone or all of them. This one reads the statement as written; a list
+// the store can order faster another way (through indexes) derives from it.
+// Errors of the store are thrown as DataError.
+class KeyReader
+{
+public:
+    virtual ~KeyReader() = default;
+
+    // `sql` is the data set's text as set, `statement` as the store reads it.
+    virtual qint64 count(const RowSource &source, const QStringList &sql, const RowSource::Statement &statement,
+                         const QString &keyField) const;
+    // The first `limit` keys in the order in effect; every key when
+    // `limit` is negative.
+    virtual QList<qint64> keys(const RowSource &source, const QStringList &sql,
+                               const RowSource::Statement &statement, const QString &keyField,
+                               qsizetype limit) const;
+    // The tables whose writes may change the list or its order: before the
+    // program writes to one of them, a data set that listed only its first
+    // keys reads the rest. Empty: a write to any table.
+    virtual QStringList tables() const { return {}; }
+};
+
+} // namespace tarvo
