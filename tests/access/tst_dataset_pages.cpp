@@ -1,10 +1,13 @@
-// A data set read as keyed pages: opening reads the keys alone, a row is read
-// with its page when first asked for and kept, the page handler sees each
-// page once, a keyed re-read touches its record only, and a page that cannot
-// be read is told, not thrown.
+// A data set read as keyed pages: opening reads the keys alone (of a long
+// list its first ones, the rest when needed, the list staying the one opened
+// whatever is written meanwhile), a row is read with its page when first
+// asked for and kept, the page handler sees each page once, a keyed re-read
+// touches its record only, and a page that cannot be read is told, not
+// thrown.
 
 #include "data/DataSet.h"
 #include "data/RowSource.h"
+#include "data/StoredProc.h"
 #include "tests/access/DataSetFixture.h"
 
 #include <QSignalSpy>
@@ -22,6 +25,48 @@ constexpr int Orders = 200;   // the fixture's two and 198 more: over three page
 const char MoreOrders[] =
     "INSERT INTO \"ORDER\" (DATE) WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
     "SELECT date('2026-12-31', '-' || i || ' days') FROM n";
+
+// 600 more orders (801 ... 1400 once the first 200 are there): a list longer
+// than the keys an open reads.
+const char LongList[] =
+    "INSERT INTO \"ORDER\" (DATE) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+    "SELECT date('2020-01-01', '+' || (i % 97) || ' days') FROM n";
+constexpr int LongOrders = Orders + 600;
+
+// The list as the store orders it, which the data set's keys must follow.
+const char LongListSql[] = "SELECT * FROM \"ORDER\" ORDER BY DATE DESC, ID_ORDER";
+
+// The statement as written, but its list changes with the orders only.
+class OrdersOnly : public KeyReader
+{
+public:
+    QStringList tables() const override { return {QStringLiteral("ORDER")}; }
+};
+
+QList<qint64> storedKeys(const QString &sql)
+{
+    QList<qint64> keys;
+    for (const QVariantList &r : test::storeRows(sql))
+        keys << r.first().toLongLong();
+    return keys;
+}
+
+QList<qint64> keysOf(const DataSet &ds)
+{
+    QList<qint64> keys;
+    const int key = ds.fieldIndex(QStringLiteral("ID_ORDER"));
+    for (int r = 0; r < ds.rowCount(); ++r)
+        keys << ds.valueAt(r, key).toLongLong();
+    return keys;
+}
+
+void openLongList(DataSet &ds, std::shared_ptr<const KeyReader> reader = {})
+{
+    ds.setSql({QStringLiteral("SELECT * FROM \"ORDER\""), QStringLiteral("ORDER BY DATE DESC, ID_ORDER")});
+    ds.setKeyField(QStringLiteral("ID_ORDER"));
+    ds.setKeyedPages(std::move(reader));
+    ds.open();
+}
 
 } // namespace
 
@@ -136,6 +181,123 @@ private Q_SLOTS:
         ds.open();
         QVERIFY(!test::errorOf([&] { ds.append(); }).isEmpty());
         QCOMPARE(ds.rowCount(), Orders);
+    }
+
+    void longListReadsItsKeysWhenAsked()
+    {
+        QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
+        const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds);
+        // The exact count, the first keys alone.
+        QCOMPARE(ds.rowCount(), LongOrders);
+        QCOMPARE(ds.knownKeyCount(), DataSet::FirstKeys);
+        const int key = ds.fieldIndex(QStringLiteral("ID_ORDER"));
+        QCOMPARE(ds.valueAt(DataSet::FirstKeys - 1, key).toLongLong(), stored[DataSet::FirstKeys - 1]);
+        QCOMPARE(ds.knownKeyCount(), DataSet::FirstKeys);
+        // A row past them: the whole list, in the store's order.
+        QCOMPARE(ds.valueAt(LongOrders - 1, key).toLongLong(), stored.last());
+        QCOMPARE(ds.knownKeyCount(), LongOrders);
+        QCOMPARE(keysOf(ds), stored);
+        ds.setRow(LongOrders - 1);
+        QCOMPARE(qint64(ds.asInteger(QStringLiteral("ID_ORDER"))), stored.last());
+    }
+
+    void keySearchReadsEveryKey()
+    {
+        QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
+        const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds);
+        QVERIFY(ds.locate(QStringLiteral("ID_ORDER"), stored[700]));
+        QCOMPARE(ds.row(), 700);
+        QCOMPARE(ds.findRow(QStringLiteral("ID_ORDER"), stored[LongOrders - 1]), LongOrders - 1);
+        QCOMPARE(ds.findRow(QStringLiteral("ID_ORDER"), 999999), -1);
+    }
+
+    void writeKeepsTheListAsOpened_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("readsTheRest");   // the write may change the list
+        QTest::newRow("an order posted") << QStringLiteral("order") << true;
+        QTest::newRow("an order deleted") << QStringLiteral("delete") << true;
+        QTest::newRow("a procedure") << QStringLiteral("procedure") << true;
+        QTest::newRow("a line, not in the list") << QStringLiteral("line") << false;
+    }
+
+    void writeKeepsTheListAsOpened()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, readsTheRest);
+        QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
+        const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds, std::make_shared<const OrdersOnly>());
+        QCOMPARE(ds.knownKeyCount(), DataSet::FirstKeys);
+
+        if (write == QLatin1String("order") || write == QLatin1String("delete")) {
+            // Through another data set: a new order dated first in the list,
+            // or the last order of the list gone.
+            DataSet editor(QStringLiteral("aqOrder"));
+            editor.setSql({QStringLiteral("SELECT * FROM \"ORDER\" WHERE ID_ORDER = %1").arg(stored.last())});
+            editor.setUpdateTable(QStringLiteral("ORDER"), QStringLiteral("ID_ORDER"));
+            editor.open();
+            if (write == QLatin1String("order")) {
+                editor.append();
+                editor.setValue(QStringLiteral("DATE"), QVariant::fromValue(DateTime::fromDate(QDate(2031, 1, 1))));
+                editor.post();
+            } else {
+                editor.remove();
+            }
+        } else if (write == QLatin1String("procedure")) {
+            StoredProc proc(QStringLiteral("aspInsert"), QStringLiteral("Good_Insert"),
+                            {{QStringLiteral("P_GOOD_NAME"), FieldType::Text},
+                             {QStringLiteral("P_PRICE"), FieldType::Float},
+                             {QStringLiteral("P_NsP"), FieldType::Boolean}});
+            proc.setParam(0, QStringLiteral("Соль"));
+            proc.setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
+            proc.setParam(2, true);
+            proc.execute();
+        } else {
+            DataSet lines(QStringLiteral("aqOrderLine"));
+            lines.setSql({QStringLiteral("SELECT * FROM ORDER_LINE")});
+            lines.setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
+            lines.open();
+            lines.edit();
+            lines.setValue(QStringLiteral("QUANTITY"), 7);
+            lines.post();
+        }
+        QCOMPARE(ds.knownKeyCount(), readsTheRest ? LongOrders : DataSet::FirstKeys);
+        // Whatever was written, the list shows the orders it opened with.
+        QCOMPARE(ds.rowCount(), LongOrders);
+        QCOMPARE(keysOf(ds), stored);
+    }
+
+    void storeChangedElsewhereKeepsTheRowsRead()
+    {
+        QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
+        const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds, std::make_shared<const OrdersOnly>());
+        // Another program adds an order that sorts first and deletes two
+        // listed past the first keys: nothing told the data set.
+        QVERIFY(test::storeExec(QStringLiteral("INSERT INTO \"ORDER\" (DATE) VALUES ('2031-01-01')")));
+        const qint64 added = test::storeRows(QStringLiteral("SELECT max(ID_ORDER) FROM \"ORDER\"")).first().first().toLongLong();
+        QVERIFY(test::storeExec(QStringLiteral("DELETE FROM \"ORDER\" WHERE ID_ORDER IN (%1, %2)")
+                                    .arg(stored[500]).arg(stored[600])));
+
+        const QList<qint64> keys = keysOf(ds);
+        // The count and the keys listed stay; the rest follows the store
+        // without repeating any, and the place left over reads empty.
+        QList<qint64> expected = stored.mid(0, DataSet::FirstKeys);
+        expected << added;
+        for (qsizetype i = DataSet::FirstKeys; i < stored.size(); ++i) {
+            if (i != 500 && i != 600)
+                expected << stored[i];
+        }
+        expected << 0;
+        QCOMPARE(keys, expected);
+        QVERIFY(!ds.valueAt(LongOrders - 1, ds.fieldIndex(QStringLiteral("DATE"))).isValid());
     }
 
 private:
