@@ -1,7 +1,8 @@
-// The orders window over more orders than a page: the rows and totals read a
-// page at a time are right at the end and back at the start, a sort keeps
-// the row count and the Russian alphabetical order, and a posted line reads
-// again only its own order's row.
+// The orders window over more orders than an open lists at first: the rows
+// and totals read a page at a time are right at the end and back at the
+// start, a sort keeps the row count and the Russian alphabetical order
+// (equal values by number), and a posted line reads again only its own
+// order's row.
 
 #include "OrdersTest.h"
 
@@ -21,7 +22,7 @@ using test::rub;
 
 namespace {
 
-constexpr int Orders = 150;   // over two pages
+constexpr int Orders = 700;   // more than the keys an open reads
 
 } // namespace
 
@@ -38,8 +39,9 @@ private Q_SLOTS:
     void postReadsOnlyItsOrder();
 
 private:
-    // Orders 1 ... 150 of six distributors in turn; order n has one line of
-    // n loaves at 25 roubles: QTY n, SUMM 25 n.
+    // Orders 1 ... 700 of six distributors in turn; order n has one line of
+    // n loaves at 25 roubles: QTY n, SUMM 25 n. Addresses alike but for
+    // case in pairs, every phone the same.
     void fill();
 
     std::unique_ptr<OrdersWorld> w;
@@ -62,8 +64,10 @@ void TestOrderPages::cleanup()
 void TestOrderPages::fill()
 {
     // Case and Ё as a Russian reader sorts them: абрамов, Елкин, ёлкин, Жуков, ЯКОВЛЕВ, Adams last.
-    for (const char *name : {"Жуков", "ёлкин", "Adams", "ЯКОВЛЕВ", "абрамов", "Елкин"})
-        m_distributors << w->store.addDistributor(QString::fromUtf8(name));
+    const char *const names[] = {"Жуков", "ёлкин", "Adams", "ЯКОВЛЕВ", "абрамов", "Елкин"};
+    const char *const addresses[] = {"ул. Мира, 1", "Аллея, 2", "УЛ. МИРА, 1", "аллея, 2", "Проспект, 3", "ул. мира, 1"};
+    for (int i = 0; i < 6; ++i)
+        m_distributors << w->store.addDistributor(QString::fromUtf8(names[i]), QString::fromUtf8(addresses[i]));
     m_bread = w->store.addGood(QStringLiteral("Хлеб"), 25.0, false);
     QVariantList ids;
     for (int d : std::as_const(m_distributors))
@@ -89,7 +93,8 @@ void TestOrderPages::scrollingToTheEndAndBack()
     DataSet *orders = w->aqOrders();
     QAbstractItemModel *model = w->ehgOrders()->model();
     QCOMPARE(model->rowCount(), Orders);
-    // Not every page was read to open the window.
+    // Neither every key nor every page was read to open the window.
+    QCOMPARE(orders->knownKeyCount(), DataSet::FirstKeys);
     QVERIFY(!orders->isRowLoaded(Orders - 1));
 
     const auto rowIsRight = [&](int r) {
@@ -102,6 +107,7 @@ void TestOrderPages::scrollingToTheEndAndBack()
     };
     w->ehgOrders()->scrollToBottom();
     QCoreApplication::processEvents();
+    QCOMPARE(orders->knownKeyCount(), Orders);
     for (int r = Orders - 10; r < Orders; ++r)
         QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
     OrdersWorld::clickCell(w->ehgOrders(), Orders - 1, OFio);
@@ -123,7 +129,13 @@ void TestOrderPages::sortKeepsTheCountAndTheRussianOrder_data()
     QTest::addColumn<int>("clicks");   // 1 ascending, 2 descending
     QTest::newRow("name") << int(OFio) << 1;
     QTest::newRow("name, descending") << int(OFio) << 2;
+    QTest::newRow("address (equal but for case)") << int(OAddress) << 1;
+    QTest::newRow("address, descending") << int(OAddress) << 2;
+    QTest::newRow("phone (all equal)") << int(OPhone) << 1;
+    QTest::newRow("phone, descending") << int(OPhone) << 2;
     QTest::newRow("date") << int(ODate) << 1;
+    QTest::newRow("date, descending") << int(ODate) << 2;
+    QTest::newRow("distributor's code") << int(ODistributor) << 1;
     QTest::newRow("distributor's code, descending") << int(ODistributor) << 2;
     QTest::newRow("number, descending") << int(OId) << 2;
 }
@@ -140,6 +152,7 @@ void TestOrderPages::sortKeepsTheCountAndTheRussianOrder()
     QAbstractItemModel *model = w->ehgOrders()->model();
     QCOMPARE(model->rowCount(), Orders);
     QCOMPARE(w->aqOrders()->row(), 0);
+    QCOMPARE(w->aqOrders()->knownKeyCount(), DataSet::FirstKeys);
 
     QSet<int> seen;
     for (int r = 0; r < Orders; ++r)
@@ -149,7 +162,7 @@ void TestOrderPages::sortKeepsTheCountAndTheRussianOrder()
         const QModelIndex a = model->index(r - 1, column);
         const QModelIndex b = model->index(r, column);
         int order = 0;
-        if (column == OFio)
+        if (column == OFio || column == OAddress || column == OPhone)
             order = collation::compare(a.data().toString(), b.data().toString());
         else if (column == ODate)
             order = QString::compare(a.data(ValueRole).value<DateTime>().toIso(), b.data(ValueRole).value<DateTime>().toIso());
@@ -165,7 +178,8 @@ void TestOrderPages::sortKeepsTheCountAndTheRussianOrder()
     }
     if (column == OFio && !descending) {
         QStringList names;
-        for (int r = 0; r < Orders; r += Orders / 6)
+        // In the middle of each distributor's orders.
+        for (int r = Orders / 12; r < Orders; r += Orders / 6)
             names << model->index(r, OFio).data().toString();
         QCOMPARE(names, (QStringList{QStringLiteral("абрамов"), QStringLiteral("Елкин"), QStringLiteral("ёлкин"),
                                      QStringLiteral("Жуков"), QStringLiteral("ЯКОВЛЕВ"), QStringLiteral("Adams")}));
