@@ -17,9 +17,11 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     // those moves are not passed back to the data set (see setCurrentRow).
     connect(dataSet, &DataSet::aboutToReset, this, [this] {
         m_changingRows = true;
+        m_fieldOf.clear();
         beginResetModel();
     });
     connect(dataSet, &DataSet::reset, this, [this] {
+        m_fieldOf.clear();
         endResetModel();
         m_changingRows = false;
     });
@@ -53,6 +55,7 @@ void DataSetModel::setFields(const QStringList &fields)
 {
     beginResetModel();
     m_fields = fields;
+    m_fieldOf.clear();
     m_titles.clear();
     endResetModel();
 }
@@ -93,7 +96,17 @@ void DataSetModel::setCellText(CellText cellText)
 
 int DataSetModel::fieldIndexOf(int column) const
 {
-    return m_dataSet->fieldIndex(fieldName(column));
+    // Each column's field is looked up by name once while the data set's
+    // fields stay (they change only when it is read anew): views ask for
+    // every cell and role.
+    if (column < 0)
+        return -1;
+    if (column >= m_fieldOf.size())
+        m_fieldOf.resize(column + 1, Unknown);
+    int &f = m_fieldOf[column];
+    if (f == Unknown)
+        f = m_dataSet->fieldIndex(fieldName(column));
+    return f;
 }
 
 bool DataSetModel::isRowLoaded(int row) const

@@ -87,6 +87,9 @@ private:
     CellText m_cellText;
     bool m_editable = false;
     bool m_changingRows = false;    // the data set is adding, removing or re-reading rows
+    // The data set's field of each column, Unknown until first asked for.
+    static constexpr int Unknown = -2;
+    mutable QList<int> m_fieldOf;
 };
 
 } // namespace tarvo
