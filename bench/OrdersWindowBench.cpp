@@ -47,7 +47,9 @@
 #include <QTextStream>
 #include <QTimer>
 
+
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 using namespace tarvo;
@@ -57,6 +59,15 @@ namespace {
 double seconds(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+// The processor time of this thread: what a post costs the program, apart
+// from the disk's wait for the commit and other programs' load.
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 void settle()
@@ -189,6 +200,7 @@ int main(int argc, char *argv[])
                 const QMetaObject::Connection c =
                     QObject::connect(lines, &DataSet::afterPost, [&] { written = seconds(t); });
                 t.restart();
+                const double cpuBefore = threadCpuSeconds();
                 nav->postButton()->click();
                 const double clicked = seconds(t);
                 settle();
@@ -198,7 +210,7 @@ int main(int argc, char *argv[])
                 program.write << written;
                 if (qEnvironmentVariableIsSet("TARVO_BENCH_DETAIL"))
                     err << "post: written " << written << " clicked " << clicked << " settled " << settled
-                        << " painted " << seconds(t) << "\n";
+                        << " painted " << seconds(t) << " cpu " << threadCpuSeconds() - cpuBefore << "\n";
                 QObject::disconnect(c);
                 lines->first();
                 lines->edit();
