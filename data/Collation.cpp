@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 namespace tarvo::collation {
@@ -58,6 +59,39 @@ int compare(QStringView a, QStringView b)
     // (a character the order ignores): the case-folded texts decide, so that
     // only texts differing in case alone are equal and the order is total.
     return a.toString().toCaseFolded().compare(b.toString().toCaseFolded(), Qt::CaseSensitive);
+}
+
+QList<int> places(const QStringList &texts)
+{
+    // The alphabet's sort key and the case-folded text decide as compare()
+    // does: the first as bytes, the second only where the first ties.
+    struct Key
+    {
+        QCollatorSortKey alphabetical;
+        QString folded;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString &t : texts)
+        keys.push_back({russian().sortKey(t), t.toCaseFolded()});
+    const auto order = [&](qsizetype a, qsizetype b) {
+        const int alphabetical = keys[size_t(a)].alphabetical.compare(keys[size_t(b)].alphabetical);
+        if (alphabetical != 0)
+            return alphabetical;
+        return keys[size_t(a)].folded.compare(keys[size_t(b)].folded, Qt::CaseSensitive);
+    };
+    std::vector<qsizetype> byOrder(size_t(texts.size()));
+    for (size_t i = 0; i < byOrder.size(); ++i)
+        byOrder[i] = qsizetype(i);
+    std::stable_sort(byOrder.begin(), byOrder.end(), [&](qsizetype a, qsizetype b) { return order(a, b) < 0; });
+    QList<int> out(texts.size());
+    int place = 0;
+    for (size_t i = 0; i < byOrder.size(); ++i) {
+        if (i == 0 || order(byOrder[i - 1], byOrder[i]) != 0)
+            ++place;
+        out[byOrder[i]] = place;
+    }
+    return out;
 }
 
 bool install(const QSqlDatabase &db)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QSqlDatabase;
@@ -27,6 +29,11 @@ inline constexpr const char *DescendingSuffix = " desc";
 // Compares two texts in that order: negative, zero or positive. Zero only
 // for texts that differ in case alone.
 int compare(QStringView a, QStringView b);
+
+// The places of texts in that order, 1 for the first: texts equal in it
+// share a place, the next text takes the next one. Each text's sort key is
+// made once, so many texts are ordered without a full comparison per pair.
+QList<int> places(const QStringList &texts);
 
 // Redefines NOCASE on an open SQLite connection for as long as it stays
 // open. False when the connection is not an open SQLite connection or the

@@ -2,6 +2,8 @@
 
 #include "orders/OrdersSql.h"
 
+#include "data/Collation.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -46,16 +48,16 @@ std::optional<SortLine> sortOf(const QStringList &sqlLines)
     return parseSortLine(sqlLines.at(1));
 }
 
-// The statement listing the distributors in the order of a distributor's
-// column (with their places), null for another column.
+// The statement listing the distributors with a distributor's column, null
+// for another column.
 const char *distributorsBy(const QString &field)
 {
     if (field == QLatin1String("FIO"))
-        return sql::DistributorsByFio;
+        return sql::DistributorsFio;
     if (field == QLatin1String("ADDRESS"))
-        return sql::DistributorsByAddress;
+        return sql::DistributorsAddress;
     if (field == QLatin1String("PHONE"))
-        return sql::DistributorsByPhone;
+        return sql::DistributorsPhone;
     return nullptr;
 }
 
@@ -71,13 +73,36 @@ const char *ordersBy(const QString &field, bool descending)
     return nullptr;
 }
 
-// The distributors in order: pairs of distributor and place, by place.
+// The distributors in order: pairs of distributor and place, by place and
+// code. A place is the text's in the Russian order (case ignored, Ё beside
+// Е), which the program gives each of the few distributors once rather than
+// the store comparing texts for every pair.
 struct Places
 {
     QList<qint64> pairs;
     qsizetype size() const { return pairs.size() / 2; }
     qint64 distributor(qsizetype i) const { return pairs[2 * i]; }
     qint64 place(qsizetype i) const { return pairs[2 * i + 1]; }
+
+    static Places read(const RowSource &source, const char *distributors)
+    {
+        const RowSource::Result r = source.all({text(distributors), {}}, 0);
+        QStringList texts;
+        texts.reserve(r.rows.size());
+        for (const QVariantList &row : r.rows)
+            texts << row.value(1).toString();
+        const QList<int> placeOf = collation::places(texts);
+        std::vector<std::pair<qint64, qint64>> byPlace;
+        byPlace.reserve(size_t(r.rows.size()));
+        for (qsizetype i = 0; i < r.rows.size(); ++i)
+            byPlace.emplace_back(placeOf[i], r.rows[i].value(0).toLongLong());
+        std::sort(byPlace.begin(), byPlace.end());
+        Places out;
+        out.pairs.reserve(qsizetype(2 * byPlace.size()));
+        for (const auto &[place, distributor] : byPlace)
+            out.pairs << distributor << place;
+        return out;
+    }
 };
 
 // Every order in the distributors' order: the orders of each place by number
@@ -172,7 +197,7 @@ QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLin
         return source.integers({query, params}, 1);
     }
     if (const char *distributors = distributorsBy(sort->field)) {
-        const Places places{source.integers({text(distributors), {}}, 2)};
+        const Places places = Places::read(source, distributors);
         return limit < 0 ? allByPlace(source, places, sort->descending)
                          : firstByPlace(source, places, sort->descending, limit);
     }

@@ -63,7 +63,8 @@ inline constexpr const char *OrderTotalsSuspectsHaving = "HAVING abs(total([QUAN
 // The keys of the orders list in the order of its sort line (OrderKeys),
 // each through an index: OrderKeysSelect and one order line (with
 // OrderKeysLimit for the first keys alone), or the distributors in order
-// (DistributorsBy...: each one's place, alike for equal values) with the
+// (their texts from Distributors..., put in the Russian order by the
+// program: the few distributors' places, alike for equal values) with the
 // orders' pairs of distributor and number (OrderKeysByDistributorPairs), or
 // for the first keys one distributor's orders at a time
 // (OrderKeysOfDistributor...). Every order has its distributor (the store's
@@ -84,15 +85,9 @@ inline constexpr const char *OrderKeysOfDistributor =
     "SELECT ID_ORDER FROM \"ORDER\" WHERE ID_DISTRIBUTOR = ? ORDER BY ID_ORDER LIMIT ?";
 inline constexpr const char *OrderKeysOfDistributorDesc =
     "SELECT ID_ORDER FROM \"ORDER\" WHERE ID_DISTRIBUTOR = ? ORDER BY ID_ORDER DESC LIMIT ?";
-inline constexpr const char *DistributorsByFio =
-    "SELECT ID_DISTRIBUTOR, dense_rank() OVER (ORDER BY FIO COLLATE NOCASE) AS PLACE FROM DISTRIBUTOR "
-    "ORDER BY PLACE, ID_DISTRIBUTOR";
-inline constexpr const char *DistributorsByAddress =
-    "SELECT ID_DISTRIBUTOR, dense_rank() OVER (ORDER BY ADDRESS COLLATE NOCASE) AS PLACE FROM DISTRIBUTOR "
-    "ORDER BY PLACE, ID_DISTRIBUTOR";
-inline constexpr const char *DistributorsByPhone =
-    "SELECT ID_DISTRIBUTOR, dense_rank() OVER (ORDER BY PHONE COLLATE NOCASE) AS PLACE FROM DISTRIBUTOR "
-    "ORDER BY PLACE, ID_DISTRIBUTOR";
+inline constexpr const char *DistributorsFio = "SELECT ID_DISTRIBUTOR, FIO FROM DISTRIBUTOR";
+inline constexpr const char *DistributorsAddress = "SELECT ID_DISTRIBUTOR, ADDRESS FROM DISTRIBUTOR";
+inline constexpr const char *DistributorsPhone = "SELECT ID_DISTRIBUTOR, PHONE FROM DISTRIBUTOR";
 
 // aqCheck of the distributor's receipt: the order's lines with order, good
 // and distributor.

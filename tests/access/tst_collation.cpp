@@ -92,6 +92,12 @@ private Q_SLOTS:
         const auto signOf = [](int v) { return (v > 0) - (v < 0); };
         QCOMPARE(signOf(collation::compare(a, b)), sign);
         QCOMPARE(signOf(collation::compare(b, a)), -sign);
+        // Places made from sort keys order the texts alike.
+        const QList<int> places = collation::places({b, a, b});
+        QCOMPARE(signOf(places[1] - places[0]), sign);
+        QCOMPARE(places[0], places[2]);
+        QCOMPARE(std::min(places[0], places[1]), 1);
+        QCOMPARE(std::max(places[0], places[1]), sign == 0 ? 1 : 2);
     }
 
     void orderLine_data()
