@@ -79,15 +79,19 @@ int main(int argc, char *argv[])
             return Problem;
         }
         QStringList notes;
-        const QString error = command == QLatin1String("create")
-                                  ? tarvo::store::create(path, force, &notes)
-                                  : tarvo::store::demo(path, force, &notes);
-        for (const QString &line : std::as_const(notes))
-            out << line << '\n';
-        if (!error.isEmpty()) {
-            err << QStringLiteral("Ошибка: %1\n").arg(error);
+        try {
+            if (command == QLatin1String("create"))
+                tarvo::store::create(path, force, &notes);
+            else
+                tarvo::store::demo(path, force, &notes);
+        } catch (const tarvo::store::StoreError &e) {
+            for (const QString &line : std::as_const(notes))
+                out << line << '\n';
+            err << QStringLiteral("Ошибка: %1\n").arg(e.message());
             return Problem;
         }
+        for (const QString &line : std::as_const(notes))
+            out << line << '\n';
         out << (command == QLatin1String("create")
                     ? QStringLiteral("Создано пустое хранилище «%1»\n")
                     : QStringLiteral("Создано хранилище с примером данных «%1»\n")).arg(path);

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(f.scalar(QStringLiteral("PRAGMA application_id")).toInt(),
                  tarvo::store::applicationId());
         QVERIFY(tarvo::store::applicationId() != 0);
-        QCOMPARE(tarvo::store::check(f.path()), QString());
+        QCOMPARE(tarvo::store::check(f.path()).problems, QStringList());
     }
 
     // "select * from <name>": the columns and what sqlite3_column_decltype
@@ -182,14 +182,15 @@ private slots:
         file.write("not a store");
         file.close();
 
-        QCOMPARE(tarvo::store::create(path), QStringLiteral("Файл «%1» уже существует").arg(path));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }),
+                 QStringLiteral("Файл «%1» уже существует").arg(path));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("not a store"));
         file.close();
 
         QStringList notes;
-        QCOMPARE(tarvo::store::create(path, true, &notes), QString());
-        QCOMPARE(tarvo::store::check(path), QString());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path, true, &notes); }), QString());
+        QCOMPARE(tarvo::store::check(path).problems, QStringList());
         QVERIFY2(notes.contains(QStringLiteral("Прежнее хранилище сохранено как «%1.bak»").arg(path)),
                  qPrintable(notes.join(QLatin1Char('\n'))));
         QFile backup(path + QStringLiteral(".bak"));
@@ -198,14 +199,14 @@ private slots:
         backup.close();
 
         // A second and a third replacement keep the earlier copies.
-        QCOMPARE(tarvo::store::demo(path, true), QString());
-        QCOMPARE(tarvo::store::create(path, true), QString());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::demo(path, true); }), QString());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path, true); }), QString());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
                  (QStringList{"Tarvo.mdb", "Tarvo.mdb.bak", "Tarvo.mdb.bak.2", "Tarvo.mdb.bak.3"}));
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QCOMPARE(backup.readAll(), QByteArray("not a store"));
-        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.2")), QString());   // the empty store
-        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.3")), QString());   // the demo
+        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.2")).problems, QStringList());   // the empty store
+        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.3")).problems, QStringList());   // the demo
     }
 
     // A store of version 1, opened by the program, is brought up to date in
@@ -222,15 +223,14 @@ private slots:
                               "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (1, 1, 10)",
                               "INSERT INTO AVANS (Data, SUMMA) VALUES ('2025-01-01', 1)"}),
                  QString());
-        QStringList notes;
-        int version = 0;
-        QCOMPARE(tarvo::store::check(path, &notes, &version),
-                 QStringLiteral("Нарушают правила хранилища (строк: 1): заказы с датой не в виде ГГГГ-ММ-ДД от "
-                                "01.01.1900 до 31.12.9999\n"
-                                "Нарушают правила хранилища (строк: 1): дистрибьюторы с датой рождения не в виде "
-                                "ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"));
-        QCOMPARE(notes, QStringList());
-        QCOMPARE(version, 1);
+        const tarvo::store::CheckReport before = tarvo::store::check(path);
+        QCOMPARE(before.problems,
+                 QStringList({QStringLiteral("Нарушают правила хранилища (строк: 1): заказы с датой не в виде "
+                                             "ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"),
+                              QStringLiteral("Нарушают правила хранилища (строк: 1): дистрибьюторы с датой "
+                                             "рождения не в виде ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999")}));
+        QCOMPARE(before.notes, QStringList());
+        QCOMPARE(before.version, 1);
         QByteArray original;
         {
             QFile file(path);
@@ -276,16 +276,18 @@ private slots:
                  (QList<QVariantList>{{"ID_ORDER,ID_GOOD,QUANTITY"}}));
         const QString refused = spoil(path, {"INSERT INTO Add_Avans VALUES (1)"});
         QVERIFY2(refused.contains(QStringLiteral("Процедура Add_Avans вызывается без параметров")), qPrintable(refused));
-        notes.clear();
-        QCOMPARE(tarvo::store::check(path, &notes), QString());
-        QCOMPARE(notes, QStringList());
+        const tarvo::store::CheckReport after = tarvo::store::check(path);
+        QCOMPARE(after.problems, QStringList());
+        QCOMPARE(after.notes, QStringList());
+        QCOMPARE(after.version, 2);
     }
 
     void createIntoMissingFolder()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("no/such/Tarvo.mdb"));
-        QVERIFY(!tarvo::store::create(path).isEmpty());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }),
+                 QStringLiteral("Папка «%1» не существует").arg(dir.filePath(QStringLiteral("no/such"))));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -332,7 +334,7 @@ private slots:
                                   QStringLiteral("PRAGMA user_version = 2")}),
                      QString());
         } else if (kind != QLatin1String("missing")) {
-            QCOMPARE(tarvo::store::create(path), QString());
+            QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
             if (kind == QLatin1String("version"))
                 QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 3")}), QString());
             if (kind == QLatin1String("version0"))
@@ -358,7 +360,8 @@ private slots:
                                       "DELETE FROM GOOD"}),
                          QString());
         }
-        QCOMPARE(tarvo::store::check(path), message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+        QCOMPARE(tarvo::store::check(path).problems.join(QLatin1Char('\n')),
+                 message.contains(QLatin1String("%1")) ? message.arg(path) : message);
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
     }
 };
