@@ -41,7 +41,7 @@ protected:
     QLabel *lbCode;
     QLabel *paCode;
     ui::FlatButton *rsbOk;
-    ui::FlatButton *RxSpeedButton2;
+    ui::FlatButton *RxSpeedButton2;   // "&Cancel"
 
 private:
     QWidget *m_codeRow;
