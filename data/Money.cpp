@@ -141,7 +141,14 @@ Money Money::operator/(Money divisor) const
 {
     if (divisor.isZero())
         throwTooLarge();
-    return fromRaw(divRoundHalfEven(__int128(m_raw) * Scale, divisor.m_raw));
+    // The rounding takes a positive divisor: the signs move to the dividend.
+    __int128 value = __int128(m_raw) * Scale;
+    __int128 by = divisor.m_raw;
+    if (by < 0) {
+        value = -value;
+        by = -by;
+    }
+    return fromRaw(divRoundHalfEven(value, by));
 }
 
 Money Money::rounded(int decimals) const

@@ -90,8 +90,9 @@ private:
     qint64 m_raw = 0;
 };
 
-// Divides by `divisor`, rounding half to even. Helper shared by the rounding
-// code. A quotient beyond 64 bits throws MoneyError "Сумма слишком велика.".
+// Divides by a positive `divisor`, rounding half to even. Helper shared by
+// the rounding code. A quotient beyond 64 bits throws MoneyError "Сумма
+// слишком велика.".
 qint64 divRoundHalfEven(__int128 value, __int128 divisor);
 
 } // namespace tarvo

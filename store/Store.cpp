@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QTextStream>
 
 #include <functional>
 
@@ -72,19 +73,14 @@ void build(const QString &path, bool overwrite, QStringList *notes,
         StoreConnection connection(temp.fileName(), StoreConnection::Create);
         connection.open();
         const QSqlDatabase db = connection.db();
-        try {
-            exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-            exec(db, QStringLiteral("BEGIN"));
+        exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        transaction(db, QStringLiteral("BEGIN"), [&] {
             runScript(db, QString::fromLatin1(TablesScript));
             runDefinition(db);
             pragmaSet(db);
             if (fill)
                 fill(db);
-            exec(db, QStringLiteral("COMMIT"));
-        } catch (const StoreError &) {
-            tryExec(db, QStringLiteral("ROLLBACK"));
-            throw;
-        }
+        });
     }
 
     QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
@@ -184,8 +180,7 @@ void upgrade(const QSqlDatabase &db, int fromVersion)
         return;
     if (fromVersion < 1)
         throw StoreError(QStringLiteral("Версия схемы %1 неизвестна").arg(fromVersion));
-    exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
+    transaction(db, QStringLiteral("BEGIN IMMEDIATE"), [&] {
         // The store as it was is kept beside it before anything changes; the
         // transaction keeps every writer away while it is copied.
         keepCopyOfOpenStore(db);
@@ -194,11 +189,31 @@ void upgrade(const QSqlDatabase &db, int fromVersion)
             upgradeFrom1(db);
         runDefinition(db);
         exec(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersionValue));
-        exec(db, QStringLiteral("COMMIT"));
-    } catch (const StoreError &) {
-        tryExec(db, QStringLiteral("ROLLBACK"));
-        throw;
+    });
+}
+
+int writeCommand(const QString &path, bool force, const std::function<void(QStringList *notes)> &write,
+                 const QString &done, QTextStream &out, QTextStream &err)
+{
+    if (QFileInfo::exists(path) && !force) {
+        err << QStringLiteral("Файл «%1» уже существует; чтобы заменить его, укажите --force\n").arg(path);
+        return 1;
     }
+    QStringList notes;
+    QString failure;
+    try {
+        write(&notes);
+    } catch (const StoreError &e) {
+        failure = e.message();
+    }
+    for (const QString &line : std::as_const(notes))
+        out << line << '\n';
+    if (!failure.isEmpty()) {
+        err << QStringLiteral("Ошибка: %1\n").arg(failure);
+        return 1;
+    }
+    out << done << '\n';
+    return 0;
 }
 
 } // namespace tarvo::store

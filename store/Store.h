@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 class QTextStream;
 
 // The data store Tarvo.mdb: an SQLite 3 file holding the tables, the stored
@@ -69,6 +71,13 @@ CheckReport check(const QString &path);
 // The store tool's "check": one verdict with the file's own schema version on
 // stdout (sound) or stderr (not), the facts under it; returns the exit code.
 int checkCommand(const QString &path, QTextStream &out, QTextStream &err);
+
+// The tool's commands that write a store at `path`: refused while a file is
+// there and `force` is not given; otherwise runs `write`, prints the notes it
+// gathered, then `done` on stdout or "Ошибка: ..." on stderr. Returns the
+// exit code.
+int writeCommand(const QString &path, bool force, const std::function<void(QStringList *notes)> &write,
+                 const QString &done, QTextStream &out, QTextStream &err);
 
 // Brings an open store of version `fromVersion` (1 and up) to the current
 // definition in one transaction: every trigger, stored query and procedure

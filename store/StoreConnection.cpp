@@ -92,6 +92,18 @@ void exec(const QSqlDatabase &db, const QString &sql)
         throw StoreError(errorText(error));
 }
 
+void transaction(const QSqlDatabase &db, const QString &begin, const std::function<void()> &work)
+{
+    exec(db, begin);
+    try {
+        work();
+        exec(db, QStringLiteral("COMMIT"));
+    } catch (const StoreError &) {
+        tryExec(db, QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 // sqlite3_complete() tells where a statement (a CREATE TRIGGER with its body
 // included) ends.
 void runScript(const QSqlDatabase &db, const QString &resource)

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <functional>
+
 namespace tarvo::store {
 
 // A private connection of the store library to one file, removed again when
@@ -49,6 +51,9 @@ void exec(const QSqlDatabase &db, const QString &sql);
 // Runs one statement whose failure the caller tells apart by its code:
 // false with the error in `error` (when given) instead of a throw.
 bool tryExec(const QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr);
+// Runs `work` between `begin` ("BEGIN", "BEGIN IMMEDIATE") and COMMIT; when
+// `work` or the commit throws StoreError, rolls back and throws it on.
+void transaction(const QSqlDatabase &db, const QString &begin, const std::function<void()> &work);
 // Runs one definition script (a Qt resource) statement by statement; throws
 // StoreError naming the script and the statement that failed.
 void runScript(const QSqlDatabase &db, const QString &resource);

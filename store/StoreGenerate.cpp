@@ -227,14 +227,7 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
         connection.open();
         const QSqlDatabase db = connection.db();
         run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-        run(db, QStringLiteral("BEGIN"));
-        try {
-            fill(db, size, today, seed);
-            run(db, QStringLiteral("COMMIT"));
-        } catch (const StoreError &) {
-            tryExec(db, QStringLiteral("ROLLBACK"));
-            throw;
-        }
+        transaction(db, QStringLiteral("BEGIN"), [&] { fill(db, size, today, seed); });
     }
 
     // The complete store takes the target's place as every new store does:
@@ -249,24 +242,11 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
 
 int generateCommand(const QString &path, bool force, GenerateSize size, QTextStream &out, QTextStream &err)
 {
-    enum { Ok = 0, Problem = 1 };
-    if (QFileInfo::exists(path) && !force) {
-        err << QStringLiteral("Файл «%1» уже существует; чтобы заменить его, укажите --force\n").arg(path);
-        return Problem;
-    }
-    QStringList notes;
-    try {
-        generate(path, force, size, QDate::currentDate(), 20260331, &notes);
-    } catch (const StoreError &e) {
-        for (const QString &line : std::as_const(notes))
-            out << line << '\n';
-        err << QStringLiteral("Ошибка: %1\n").arg(e.message());
-        return Problem;
-    }
-    for (const QString &line : std::as_const(notes))
-        out << line << '\n';
-    out << QStringLiteral("Создано хранилище «%1»: заказов %2, строк %3\n").arg(path).arg(size.orders).arg(size.lines);
-    return Ok;
+    return writeCommand(
+        path, force,
+        [&](QStringList *notes) { generate(path, force, size, QDate::currentDate(), 20260331, notes); },
+        QStringLiteral("Создано хранилище «%1»: заказов %2, строк %3").arg(path).arg(size.orders).arg(size.lines),
+        out, err);
 }
 
 } // namespace tarvo::store

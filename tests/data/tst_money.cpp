@@ -219,6 +219,9 @@ void TstMoney::quotient_data()
     QTest::newRow("half, odd goes up") << "0.0003" << "2" << "0.0002";
     QTest::newRow("negative half, odd") << "-0.0003" << "2" << "-0.0002";
     QTest::newRow("both negative") << "-10" << "-4" << "2.5";
+    QTest::newRow("negative divisor") << "10" << "-4" << "-2.5";
+    QTest::newRow("negative divisor, half to even") << "0.0003" << "-2" << "-0.0002";
+    QTest::newRow("both negative, half to even") << "-0.0001" << "-2" << "0";
     QTest::newRow("by a fraction") << "1" << "0.0001" << "10000";
     QTest::newRow("largest by one") << "922337203685477.5807" << "1" << "922337203685477.5807";
 }
