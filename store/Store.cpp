@@ -98,13 +98,12 @@ void upgradeFrom1(const QSqlDatabase &db)
     exec(db, QStringLiteral("DROP INDEX IF EXISTS ORDER_LINE_ORDER"));
     const char *const dateColumns[][2] = {
         {"\"ORDER\"", "DATE"}, {"DISTRIBUTOR", "BIRTHDAY"}, {"AVANS", "Data"}};
-    for (const auto &column : dateColumns) {
+    for (const auto &column : dateColumns)
         exec(db, QStringLiteral("UPDATE %1 SET %2 = substr(%2, 1, 10) "
-                                        "WHERE typeof(%2) = 'text' AND length(%2) > 10 "
-                                        "AND substr(%2, 1, 10) = date(substr(%2, 1, 10), '+0 days') "
-                                        "AND substr(%2, 11, 1) IN (' ', 'T')")
-                                .arg(QLatin1String(column[0]), QLatin1String(column[1])));
-    }
+                                "WHERE typeof(%2) = 'text' AND length(%2) > 10 "
+                                "AND substr(%2, 1, 10) = date(substr(%2, 1, 10), '+0 days') "
+                                "AND substr(%2, 11, 1) IN (' ', 'T')")
+                     .arg(QLatin1String(column[0]), QLatin1String(column[1])));
 }
 
 void dropStoredObjects(const QSqlDatabase &db)

@@ -127,29 +127,25 @@ QString keepCopy(const QString &path)
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw StoreError(QStringLiteral("Не удалось создать резервную копию «%1»: %2")
                              .arg(name, files::reasonOfError(errno, name)));
-    QString failure;
-    while (failure.isEmpty() && !from.atEnd()) {
+    // A copy that cannot be completed is removed, never left half written.
+    const auto fail = [&](const QString &text) {
+        to.close();
+        QFile::remove(name);
+        throw StoreError(text);
+    };
+    while (!from.atEnd()) {
         const QByteArray chunk = from.read(1 << 20);
         if (chunk.isEmpty() && from.error() != QFileDevice::NoError)
-            failure = QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2").arg(path, from.errorString());
-        else if (to.write(chunk) != chunk.size() || !to.flush())
-            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, to.errorString());
+            fail(QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2").arg(path, from.errorString()));
+        if (to.write(chunk) != chunk.size() || !to.flush())
+            fail(QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, to.errorString()));
     }
     to.close();
-    if (failure.isEmpty()) {
-        const QString synced = files::syncFile(name);
-        if (!synced.isEmpty())
-            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced);
-    }
-    if (failure.isEmpty()) {
-        const QString synced = files::syncFolder(QFileInfo(name).absolutePath());
-        if (!synced.isEmpty())
-            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced);
-    }
-    if (!failure.isEmpty()) {
-        QFile::remove(name);
-        throw StoreError(failure);
-    }
+    QString synced = files::syncFile(name);
+    if (synced.isEmpty())
+        synced = files::syncFolder(QFileInfo(name).absolutePath());
+    if (!synced.isEmpty())
+        fail(QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced));
     return name;
 }
 

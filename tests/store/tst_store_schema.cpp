@@ -282,6 +282,54 @@ private slots:
         QCOMPARE(after.version, 2);
     }
 
+    // An upgrade the store refuses throws StoreError; the program's open
+    // tells it as the reason the store cannot be opened, and the store keeps
+    // its version and its rows.
+    void refusedUpgradeIsTheOpenError()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::writeVersion1Store(path), QString());
+        // A table in the place of a stored query this version lays.
+        QCOMPARE(spoil(path, {"CREATE TABLE GOOD_Write (a)",
+                              "INSERT INTO Good_Insert VALUES ('Шампунь', 150.5, 1)"}),
+                 QString());
+
+        const QString saved = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QString openError;
+        {
+            tarvo::Connection connection;
+            connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
+            connection.setUpgrade(&tarvo::store::upgrade);
+            try {
+                connection.database();
+            } catch (const tarvo::DataError &e) {
+                openError = e.message();
+            }
+            QVERIFY(!connection.isOpen());
+        }
+        QDir::setCurrent(saved);
+        QVERIFY2(openError.startsWith(QStringLiteral("Не удалось обновить базу данных «"))
+                     && openError.contains(QStringLiteral("Tarvo.mdb» с версии схемы 1 до 2: ")),
+                 qPrintable(openError));
+        QVERIFY2(openError.contains(QLatin1String("GOOD_Write")), qPrintable(openError));
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{1}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT GOOD_NAME FROM GOOD")), (QList<QVariantList>{{"Шампунь"}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT type FROM sqlite_schema WHERE name = 'GOOD_Write'")),
+                 (QList<QVariantList>{{"table"}}));
+    }
+
+    // upgrade() knows no version below 1.
+    void upgradeRefusesAnUnknownVersion()
+    {
+        StoreFixture f;
+        QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::upgrade(f.db(), 0); }),
+                 QStringLiteral("Версия схемы 0 неизвестна"));
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    }
+
     void createIntoMissingFolder()
     {
         QTemporaryDir dir;
