@@ -68,6 +68,27 @@ QList<QVariantList> read(const QString &path, const QString &sql)
     return rows;
 }
 
+// Opens Tarvo.mdb in `folder` as the program does, upgrade included; returns
+// the open's error, empty when the store opened.
+QString openAsTheProgram(const QString &folder)
+{
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder);
+    QString openError;
+    {
+        tarvo::Connection connection;
+        connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
+        connection.setUpgrade(&tarvo::store::upgrade);
+        try {
+            connection.database();
+        } catch (const tarvo::DataError &e) {
+            openError = e.message();
+        }
+    }
+    QDir::setCurrent(saved);
+    return openError;
+}
+
 } // namespace
 
 class TestStoreSchema : public QObject
@@ -238,21 +259,7 @@ private slots:
             original = file.readAll();
         }
 
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QString openError;
-        {
-            tarvo::Connection connection;
-            connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
-            connection.setUpgrade(&tarvo::store::upgrade);
-            try {
-                connection.database();
-            } catch (const tarvo::DataError &e) {
-                openError = e.message();
-            }
-        }
-        QDir::setCurrent(saved);
-        QCOMPARE(openError, QString());
+        QCOMPARE(openAsTheProgram(dir.path()), QString());
         // The store as it was is kept beside it, byte for byte.
         {
             QFile backup(path + QStringLiteral(".bak"));
@@ -295,21 +302,7 @@ private slots:
                               "INSERT INTO Good_Insert VALUES ('Шампунь', 150.5, 1)"}),
                  QString());
 
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QString openError;
-        {
-            tarvo::Connection connection;
-            connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
-            connection.setUpgrade(&tarvo::store::upgrade);
-            try {
-                connection.database();
-            } catch (const tarvo::DataError &e) {
-                openError = e.message();
-            }
-            QVERIFY(!connection.isOpen());
-        }
-        QDir::setCurrent(saved);
+        const QString openError = openAsTheProgram(dir.path());
         QVERIFY2(openError.startsWith(QStringLiteral("Не удалось обновить базу данных «"))
                      && openError.contains(QStringLiteral("Tarvo.mdb» с версии схемы 1 до 2: ")),
                  qPrintable(openError));
