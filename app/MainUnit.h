@@ -25,14 +25,16 @@ public:
     // Hides the main window, shows `form` modally, shows the main window again.
     void openModal(ui::Form *form);
 
-    void N2Click();
-    void N5Click();
-    void N7Click();
-    void N3Click();
-    void N8Click();
-    void N9Click();
-    void N10Click();
-    void N6Click();
+    // The menu's commands, by the items' names (N1 ... N14, numbered as the
+    // items were made, not in the menu's order).
+    void N2Click();    // "&Справочники" / "&Дистрибьютеры": the distributors list
+    void N5Click();    // "&Справочники" / "&Товары": the goods list
+    void N7Click();    // "&Справочники" / "&Конфигурация": the requisites and the rate
+    void N3Click();    // "&Заказы": the orders window
+    void N8Click();    // "&Налог  с продаж" / "&Авансовые платежи": the advances
+    void N9Click();    // "&Налог  с продаж" / "&Расчет": the tax return for a period
+    void N10Click();   // "&Планирование налогового бремени": the planning workbook
+    void N6Click();    // "&Выход": ends the program
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -27,6 +27,7 @@
 #include "bench/BenchArgs.h"
 #include "ShellTimer.h"
 
+#include "data/Connection.h"
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "orders/OrderEditUnit.h"
@@ -126,7 +127,7 @@ int main(int argc, char *argv[])
     const QString shell = cmd.shell;
     const QString file = cmd.file;
     QTemporaryDir folder;
-    if (!folder.isValid() || !QFile::link(file, folder.filePath(QStringLiteral("Tarvo.mdb")))) {
+    if (!folder.isValid() || !QFile::link(file, folder.filePath(QString::fromLatin1(Connection::FileName)))) {
         err << "Не удалось подготовить временную папку.\n";
         return 1;
     }

@@ -340,10 +340,12 @@ QString Connection::setUp(QSqlDatabase &db, const QString &path)
     }
 
     if (m_upgrade && m_maxVersion != 0 && version < m_maxVersion) {
-        const QString error = m_upgrade(db, version);
-        if (!error.isEmpty())
+        try {
+            m_upgrade(db, version);
+        } catch (const DataError &e) {
             return QStringLiteral("Не удалось обновить базу данных «%1» с версии схемы %2 до %3: %4")
-                .arg(native(path)).arg(version).arg(m_maxVersion).arg(error);
+                .arg(native(path)).arg(version).arg(m_maxVersion).arg(e.message());
+        }
     }
     // Texts sort in the Russian alphabetical order. Should the store refuse,
     // SQLite's own order stays: a sort, not a reason to refuse the store.

@@ -45,9 +45,9 @@ public:
 
     // Brings a store of an older version (1 up to the expected one) up to
     // date on open: called with the open database and the store's version,
-    // it returns an error text, empty on success. Without it an older store
-    // is opened as it is.
-    using Upgrade = std::function<QString(const QSqlDatabase &db, int fromVersion)>;
+    // it throws a DataError saying why when it fails. Without it an older
+    // store is opened as it is.
+    using Upgrade = std::function<void(const QSqlDatabase &db, int fromVersion)>;
     void setUpgrade(Upgrade upgrade);
 
     // The file opened, as an absolute path in the current working directory.

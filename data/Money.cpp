@@ -1,6 +1,6 @@
 #include "data/Money.h"
 
-#include "data/DataError.h"
+#include "data/MoneyError.h"
 
 #include <cmath>
 #include <limits>
@@ -19,9 +19,14 @@ qint64 divRoundHalfEven(__int128 value, __int128 divisor)
     return static_cast<qint64>(q);
 }
 
+MoneyError::MoneyError()
+    : DataError(QStringLiteral("Сумма слишком велика."))
+{
+}
+
 void Money::throwTooLarge()
 {
-    throw DataError(QStringLiteral("Сумма слишком велика."));
+    throw MoneyError();
 }
 
 namespace {
@@ -130,6 +135,20 @@ Money Money::operator*(Money other) const
 {
     const __int128 product = __int128(m_raw) * __int128(other.m_raw);
     return fromRaw(divRoundHalfEven(product, Scale));
+}
+
+Money Money::operator/(Money divisor) const
+{
+    if (divisor.isZero())
+        throwTooLarge();
+    // The rounding takes a positive divisor: the signs move to the dividend.
+    __int128 value = __int128(m_raw) * Scale;
+    __int128 by = divisor.m_raw;
+    if (by < 0) {
+        value = -value;
+        by = -by;
+    }
+    return fromRaw(divRoundHalfEven(value, by));
 }
 
 Money Money::rounded(int decimals) const

@@ -21,12 +21,12 @@ public:
     constexpr Money() = default;
 
     static constexpr Money fromRaw(qint64 tenThousandths) { Money m; m.m_raw = tenThousandths; return m; }
-    // Throws DataError "Сумма слишком велика." beyond the 19-digit range, as
+    // Throws MoneyError "Сумма слишком велика." beyond the 19-digit range, as
     // every operation below does: an amount never wraps around.
     static constexpr Money fromUnits(qint64 whole) { return fromRaw(checkedMul(whole, Scale)); }
     // Rounds to four decimals, half to even on the decimal value the double shows
     // with 15 significant digits (so 0.1 gives exactly 0.1).
-    // Infinite or out-of-range values throw DataError; NaN gives 0.
+    // Infinite or out-of-range values throw MoneyError; NaN gives 0.
     static Money fromDouble(double value);
     // Parses "-12.3456", "12,5", "0.5", ".5"; `decimalSeparator` is accepted
     // besides '.'. More than four decimals are rounded half to even.
@@ -47,6 +47,9 @@ public:
     // Product of two amounts (an amount times a rate): formed on the scaled
     // values and rounded to four decimals, half to even.
     Money operator*(Money other) const;
+    // Quotient of two amounts, rounded to four decimals, half to even. A zero
+    // divisor throws MoneyError as a quotient beyond the range does.
+    Money operator/(Money divisor) const;
 
     // Rounded to `decimals` (0..4) places, half to even: 12.50 -> 12, 13.50 -> 14.
     Money rounded(int decimals) const;
@@ -58,7 +61,7 @@ public:
 
     constexpr auto operator<=>(const Money &) const = default;
 
-    // Throws the DataError of an amount beyond the 19-digit range.
+    // Throws the MoneyError of an amount beyond the 19-digit range.
     [[noreturn]] static void throwTooLarge();
 
 private:
@@ -87,8 +90,9 @@ private:
     qint64 m_raw = 0;
 };
 
-// Divides by `divisor`, rounding half to even. Helper shared by the rounding
-// code. A quotient beyond 64 bits throws DataError "Сумма слишком велика.".
+// Divides by a positive `divisor`, rounding half to even. Helper shared by
+// the rounding code. A quotient beyond 64 bits throws MoneyError "Сумма
+// слишком велика.".
 qint64 divRoundHalfEven(__int128 value, __int128 divisor);
 
 } // namespace tarvo

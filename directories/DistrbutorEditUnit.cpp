@@ -3,6 +3,7 @@
 #include "directories/AddressBox.h"
 #include "ui/DateEdit.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -111,17 +112,13 @@ TfmDistributorEdit::TfmDistributorEdit(QWidget *parent)
                               + 2 * int(mmAddress->document()->documentMargin())
                               + 2 * mmAddress->frameWidth());
 
-    QLabel *fioLabel = caption(QStringLiteral("ФИО"));
-    fioLabel->setObjectName(QStringLiteral("lbFIO"));
+    QLabel *fioLabel = ui::boldLabel(QStringLiteral("ФИО"), this, QStringLiteral("lbFIO"));
     fioLabel->setBuddy(edFIO);
-    QLabel *addressLabel = caption(QStringLiteral("Адрес"));
-    addressLabel->setObjectName(QStringLiteral("lbAddress"));
+    QLabel *addressLabel = ui::boldLabel(QStringLiteral("Адрес"), this, QStringLiteral("lbAddress"));
     addressLabel->setBuddy(mmAddress);
-    QLabel *phoneLabel = caption(QStringLiteral("Телефон"));
-    phoneLabel->setObjectName(QStringLiteral("lbPhone"));
+    QLabel *phoneLabel = ui::boldLabel(QStringLiteral("Телефон"), this, QStringLiteral("lbPhone"));
     phoneLabel->setBuddy(edPhone);
-    QLabel *birthdayLabel = caption(QStringLiteral("Дата рождения"));
-    birthdayLabel->setObjectName(QStringLiteral("lbBirthday"));
+    QLabel *birthdayLabel = ui::boldLabel(QStringLiteral("Дата рождения"), this, QStringLiteral("lbBirthday"));
     birthdayLabel->setBuddy(deBirthday);
 
     auto *phone = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #include "directories/EditDialog.h"
 
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,14 +15,6 @@ constexpr int ButtonWidth = 90;
 constexpr int ButtonHeight = 33;
 constexpr int CodeRowHeight = 23;
 
-// A font carrying only the weight, so the rest follows the program's font.
-QFont boldFont()
-{
-    QFont f;
-    f.setBold(true);
-    return f;
-}
-
 } // namespace
 
 EditDialog::EditDialog(const QString &objectName, const QString &caption, int width, int height,
@@ -30,9 +23,7 @@ EditDialog::EditDialog(const QString &objectName, const QString &caption, int wi
 {
     m_codeRow = new QWidget(this);
     m_codeRow->setFixedHeight(CodeRowHeight);
-    lbCode = new QLabel(QStringLiteral("КОД"), m_codeRow);
-    lbCode->setObjectName(QStringLiteral("lbCode"));
-    lbCode->setFont(boldFont());
+    lbCode = ui::boldLabel(QStringLiteral("КОД"), m_codeRow, QStringLiteral("lbCode"));
     paCode = new QLabel(m_codeRow);
     paCode->setObjectName(QStringLiteral("paCode"));
     paCode->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -71,13 +62,6 @@ void EditDialog::hideCode()
     lbCode->hide();
     paCode->hide();
     paCode->clear();
-}
-
-QLabel *EditDialog::caption(const QString &text)
-{
-    auto *label = new QLabel(text, this);
-    label->setFont(boldFont());
-    return label;
 }
 
 void EditDialog::previewKeys(QWidget *field)

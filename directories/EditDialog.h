@@ -32,8 +32,6 @@ protected:
     // The code row and the button row, to be placed by the dialog's layout.
     QWidget *codeRow() const { return m_codeRow; }
     QLayout *buttonRow() const { return m_buttonRow; }
-    // A bold label.
-    QLabel *caption(const QString &text);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Character 13 while "&OK" is enabled: a click on "&OK". True when the
@@ -43,7 +41,7 @@ protected:
     QLabel *lbCode;
     QLabel *paCode;
     ui::FlatButton *rsbOk;
-    ui::FlatButton *RxSpeedButton2;
+    ui::FlatButton *RxSpeedButton2;   // "&Cancel"
 
 private:
     QWidget *m_codeRow;

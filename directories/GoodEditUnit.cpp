@@ -2,6 +2,7 @@
 
 #include "ui/CurrencyEdit.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 #include "ui/TriStateCheckBox.h"
 
 #include <QHBoxLayout>
@@ -21,9 +22,7 @@ TfmGoodEdit::TfmGoodEdit(QWidget *parent)
     // Created in their tab order: the flag, the name, the price.
     cbNsP = new ui::TriStateCheckBox(QStringLiteral("Облагается НсП"), this);
     cbNsP->setObjectName(QStringLiteral("cbNsP"));
-    QFont bold = cbNsP->font();
-    bold.setBold(true);
-    cbNsP->setFont(bold);
+    cbNsP->setFont(ui::boldFont());
     edName = new QLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
     edName->setMaxLength(NameLength);
@@ -33,11 +32,9 @@ TfmGoodEdit::TfmGoodEdit(QWidget *parent)
     setTabOrder(cbNsP, edName);
     setTabOrder(edName, cePrice);
 
-    QLabel *nameLabel = caption(QStringLiteral("Наименование"));
-    nameLabel->setObjectName(QStringLiteral("lbName"));
+    QLabel *nameLabel = ui::boldLabel(QStringLiteral("Наименование"), this, QStringLiteral("lbName"));
     nameLabel->setBuddy(edName);
-    QLabel *priceLabel = caption(QStringLiteral("Цена"));
-    priceLabel->setObjectName(QStringLiteral("lbPrice"));
+    QLabel *priceLabel = ui::boldLabel(QStringLiteral("Цена"), this, QStringLiteral("lbPrice"));
     priceLabel->setBuddy(cePrice);
 
     auto *price = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "data/DataSetModel.h"
 #include "ui/DataGrid.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/ListSortRule.h"
 
@@ -22,19 +23,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr int PanelHeight = 41;
-constexpr int ButtonWidth = 109;
-constexpr int ButtonHeight = 33;
 constexpr int ProgressWidth = 150;
 constexpr int StatusPanelWidth = 50;
-
-ui::FlatButton *listButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new ui::FlatButton(caption, parent);
-    button->setObjectName(name);
-    button->setFixedSize(ButtonWidth, ButtonHeight);
-    return button;
-}
 
 } // namespace
 
@@ -85,16 +75,13 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     // A double click anywhere in the cell area, below the last row included.
     m_grid->viewport()->installEventFilter(this);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    const ui::CommandPanel commands = ui::commandPanel(QStringLiteral("Panel1"), this);
+    Panel1 = commands.frame;
     Panel1->setAccessibleName(QStringLiteral("Панель команд"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setFixedHeight(PanelHeight);
-    sbAdd = listButton(QStringLiteral("sbAdd"), QStringLiteral("&Добавить"), Panel1);
-    sbChange = listButton(QStringLiteral("sbChange"), QStringLiteral("&Изменить"), Panel1);
-    sbDelete = listButton(QStringLiteral("sbDelete"), QStringLiteral("&Удалить"), Panel1);
-    SpeedButton4 = listButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), Panel1);
+    sbAdd = ui::panelButton(QStringLiteral("sbAdd"), QStringLiteral("&Добавить"), Panel1);
+    sbChange = ui::panelButton(QStringLiteral("sbChange"), QStringLiteral("&Изменить"), Panel1);
+    sbDelete = ui::panelButton(QStringLiteral("sbDelete"), QStringLiteral("&Удалить"), Panel1);
+    SpeedButton4 = ui::panelButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), Panel1);
     // Nothing drives it: it stays empty.
     ProgressBar1 = new QProgressBar(Panel1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -104,9 +91,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedWidth(ProgressWidth);
 
-    auto *panelRow = new QHBoxLayout(Panel1);
-    panelRow->setContentsMargins(3, 3, 3, 3);
-    panelRow->setSpacing(1);
+    QHBoxLayout *panelRow = commands.row;
     panelRow->addWidget(sbAdd);
     panelRow->addWidget(sbChange);
     panelRow->addWidget(sbDelete);

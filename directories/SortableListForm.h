@@ -89,7 +89,7 @@ protected:
     // "&Изменить" and "&Удалить" are enabled exactly when the query is open
     // and holds a row.
     void CheckButtons();
-    void SpeedButton4Click();
+    void SpeedButton4Click();   // "&Выход" clicked
 
     // The commands of the window, run on the buttons (and "&Изменить" on a
     // double click in the grid while it is enabled). Errors they do not
@@ -129,10 +129,10 @@ protected:
     ui::FlatButton *sbAdd;
     ui::FlatButton *sbChange;
     ui::FlatButton *sbDelete;
-    ui::FlatButton *SpeedButton4;
-    QFrame *Panel1;
-    QProgressBar *ProgressBar1;
-    QStatusBar *StatusBar1;
+    ui::FlatButton *SpeedButton4;   // "&Выход": closes the list
+    QFrame *Panel1;                 // the command panel under the grid
+    QProgressBar *ProgressBar1;     // the panel's progress bar; nothing drives it
+    QStatusBar *StatusBar1;         // the status bar with its two empty panels
 
 private:
     // Opens the query; when that fails, CheckButtons runs before the error

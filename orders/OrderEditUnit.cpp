@@ -4,6 +4,7 @@
 #include "orders/OrdersSql.h"
 #include "ui/DateEdit.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/LookupChoice.h"
 
@@ -23,16 +24,6 @@ constexpr int ButtonWidth = 113;
 constexpr int ButtonHeight = 27;
 
 const QString IdDistributor = QStringLiteral("ID_DISTRIBUTOR");
-
-QLabel *boldLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 
 } // namespace
 
@@ -67,10 +58,10 @@ TfmOrderEdit::TfmOrderEdit(QWidget *parent)
     RxSpeedButton2 = ui::FlatButton::cancel(this);
     RxSpeedButton2->setFixedSize(ButtonWidth, ButtonHeight);
 
-    QLabel *numberLabel = boldLabel(QStringLiteral("lbOrderNum"), QStringLiteral("Номер заказа"), this);
-    QLabel *dateLabel = boldLabel(QStringLiteral("lbOrderDate"), QStringLiteral("Дата"), this);
+    QLabel *numberLabel = ui::boldLabel(QStringLiteral("Номер заказа"), this, QStringLiteral("lbOrderNum"));
+    QLabel *dateLabel = ui::boldLabel(QStringLiteral("Дата"), this, QStringLiteral("lbOrderDate"));
     dateLabel->setBuddy(deOrderDate);
-    QLabel *distributorLabel = boldLabel(QStringLiteral("lbDistributor"), QStringLiteral("Дистрибьютор"), this);
+    QLabel *distributorLabel = ui::boldLabel(QStringLiteral("Дистрибьютор"), this, QStringLiteral("lbDistributor"));
     distributorLabel->setBuddy(rlcDistributors);
 
     auto *top = new QGridLayout;

@@ -72,7 +72,7 @@ private:
     ui::DateEdit *deOrderDate;
     ui::LookupChoice *rlcDistributors;
     ui::FlatButton *rsbOk;
-    ui::FlatButton *RxSpeedButton2;
+    ui::FlatButton *RxSpeedButton2;   // "&Cancel"
     DateTime m_lockDate;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/DataGrid.h"
 #include "ui/DbNavigator.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/ListSortRule.h"
 
@@ -24,9 +25,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int PanelHeight = 41;
-constexpr int ButtonWidth = 109;
-constexpr int ButtonHeight = 33;
 constexpr int PrintWidth = 247;
 constexpr int SplitterWidth = 10;
 constexpr int LinesHeight = 210;
@@ -36,24 +34,6 @@ constexpr int IntegerChars = 10;
 
 const QString IdOrder = QStringLiteral("ID_ORDER");
 const QString IdGood = QStringLiteral("ID_GOOD");
-
-QFrame *panel(const QString &name, QWidget *parent)
-{
-    auto *p = new QFrame(parent);
-    p->setObjectName(name);
-    p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    p->setLineWidth(1);
-    p->setFixedHeight(PanelHeight);
-    return p;
-}
-
-ui::FlatButton *button(const QString &name, const QString &caption, int width, QWidget *parent)
-{
-    auto *b = new ui::FlatButton(caption, parent);
-    b->setObjectName(name);
-    b->setFixedSize(width, ButtonHeight);
-    return b;
-}
 
 ui::GridColumn column(int field, const QString &title, int width, Qt::Alignment alignment,
                       Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -92,7 +72,7 @@ TfmOrders::TfmOrders(QWidget *parent)
     ehgOrder_Line->setMinimumHeight(1);
     dfsSplitter1->setStretchFactor(0, 1);
     dfsSplitter1->setStretchFactor(1, 0);
-    dfsSplitter1->setSizes({height() - LinesHeight - SplitterWidth - PanelHeight, LinesHeight});
+    dfsSplitter1->setSizes({height() - LinesHeight - SplitterWidth - ui::CommandPanelHeight, LinesHeight});
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -258,16 +238,14 @@ void TfmOrders::buildLinesGrid()
 
 void TfmOrders::buildPanels()
 {
-    paOrderButtons = panel(QStringLiteral("paOrderButtons"), this);
-    sbAddOrder = button(QStringLiteral("sbAddOrder"), QStringLiteral("&Добавить"), ButtonWidth, paOrderButtons);
-    sbChangeOrder = button(QStringLiteral("sbChangeOrder"), QStringLiteral("&Изменить"), ButtonWidth, paOrderButtons);
-    sbDeleteOrder = button(QStringLiteral("sbDeleteOrder"), QStringLiteral("&Удалить"), ButtonWidth, paOrderButtons);
-    sbPrint = button(QStringLiteral("sbPrint"), QStringLiteral("&Распечатать чек дистрибьютора"), PrintWidth,
-                     paOrderButtons);
-    sbPrint->setGlyph(ui::FlatButton::Glyph::Print);
-    auto *orderRow = new QHBoxLayout(paOrderButtons);
-    orderRow->setContentsMargins(3, 3, 3, 3);
-    orderRow->setSpacing(1);
+    const ui::CommandPanel orderPanel = ui::commandPanel(QStringLiteral("paOrderButtons"), this);
+    paOrderButtons = orderPanel.frame;
+    sbAddOrder = ui::panelButton(QStringLiteral("sbAddOrder"), QStringLiteral("&Добавить"), paOrderButtons);
+    sbChangeOrder = ui::panelButton(QStringLiteral("sbChangeOrder"), QStringLiteral("&Изменить"), paOrderButtons);
+    sbDeleteOrder = ui::panelButton(QStringLiteral("sbDeleteOrder"), QStringLiteral("&Удалить"), paOrderButtons);
+    sbPrint = ui::panelButton(QStringLiteral("sbPrint"), QStringLiteral("&Распечатать чек дистрибьютора"),
+                              paOrderButtons, PrintWidth, ui::FlatButton::Glyph::Print);
+    QHBoxLayout *orderRow = orderPanel.row;
     orderRow->addWidget(sbAddOrder);
     orderRow->addWidget(sbChangeOrder);
     orderRow->addWidget(sbDeleteOrder);
@@ -275,15 +253,14 @@ void TfmOrders::buildPanels()
     orderRow->addWidget(sbPrint);
     orderRow->addStretch(1);
 
-    paBottom = panel(QStringLiteral("paBottom"), this);
+    const ui::CommandPanel bottomPanel = ui::commandPanel(QStringLiteral("paBottom"), this);
+    paBottom = bottomPanel.frame;
     dbNav = new ui::DbNavigator(paBottom);
     dbNav->setObjectName(QStringLiteral("dbNav"));
     dbNav->setDataSet(aqOrderLine);
     dbNav->setGrid(ehgOrder_Line);
-    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), ButtonWidth, paBottom);
-    auto *bottomRow = new QHBoxLayout(paBottom);
-    bottomRow->setContentsMargins(3, 3, 3, 3);
-    bottomRow->setSpacing(1);
+    SpeedButton4 = ui::panelButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), paBottom);
+    QHBoxLayout *bottomRow = bottomPanel.row;
     bottomRow->addWidget(dbNav, 0, Qt::AlignVCenter);
     bottomRow->addStretch(1);
     bottomRow->addWidget(SpeedButton4);

@@ -93,7 +93,7 @@ private:
     void sbDeleteOrderClick();
     void sbPrintClick();
     void ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick);
-    void SpeedButton4Click();
+    void SpeedButton4Click();   // "&Выход" clicked
 
     // The current order's row and lines after a line was posted or deleted.
     void refreshCurrentOrder();
@@ -139,14 +139,14 @@ private:
 
     ui::DataGrid *ehgOrders;
     ui::DataGrid *ehgOrder_Line;
-    QSplitter *dfsSplitter1;
+    QSplitter *dfsSplitter1;   // the bar between the orders and the lines
     QFrame *paOrderButtons;
     QFrame *paBottom;
     ui::FlatButton *sbAddOrder;
     ui::FlatButton *sbChangeOrder;
     ui::FlatButton *sbDeleteOrder;
     ui::FlatButton *sbPrint;
-    ui::FlatButton *SpeedButton4;
+    ui::FlatButton *SpeedButton4;   // "&Выход": closes the window
     ui::DbNavigator *dbNav;
 };
 

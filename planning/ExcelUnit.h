@@ -34,8 +34,8 @@ protected:
 
 private:
     planning::WorkbookDocument *m_document;
-    planning::WorkbookView *OleContainer1;
-    QPushButton *BitBtn1;
+    planning::WorkbookView *OleContainer1;   // the workbook's sheet, filling the window
+    QPushButton *BitBtn1;                    // "OK" under the sheet: closes the window
 };
 
 } // namespace tarvo

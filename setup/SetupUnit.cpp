@@ -6,6 +6,7 @@
 #include "setup/SetupSql.h"
 #include "ui/CalcEdit.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
 
@@ -52,15 +53,8 @@ constexpr const char *RateField = "NsP";
 constexpr int CaptionWidth = 185;
 constexpr int RowHeight = 23;
 
-// Fonts carrying only the weight, so that everything else follows the
-// program's font.
-QFont boldFont()
-{
-    QFont f;
-    f.setBold(true);
-    return f;
-}
-
+// A font carrying only the regular weight, so that an edit inside a bold
+// group box follows the program's font.
 QFont regularFont()
 {
     QFont f;
@@ -84,7 +78,7 @@ TfmSetup::TfmSetup(QWidget *parent)
 
     const auto addGroup = [&](const QString &title, int from, int to) {
         auto *box = new QGroupBox(title, this);
-        box->setFont(boldFont());
+        box->setFont(ui::boldFont());
         auto *rows = new QVBoxLayout(box);
         rows->setContentsMargins(6, 4, 6, 6);
         rows->setSpacing(2);
@@ -118,8 +112,7 @@ TfmSetup::TfmSetup(QWidget *parent)
     addGroup(QStringLiteral("Реквизиты МНС"), OurRequisiteCount, RequisiteCount);
     main->addStretch(1);
 
-    auto *rateLabel = new QLabel(QStringLiteral("Ставка НсП"), this);
-    rateLabel->setFont(boldFont());
+    QLabel *rateLabel = ui::boldLabel(QStringLiteral("Ставка НсП"), this);
     rdbceNsp = new ui::CalcEdit(this);
     rdbceNsp->setObjectName(QStringLiteral("rdbceNsp"));
     rdbceNsp->setMaxDecimals(2);

@@ -64,10 +64,10 @@ private:
     void saveRow();
 
     DataSet *aqSetup;
-    std::array<QLineEdit *, RequisiteCount> deReq{};
+    std::array<QLineEdit *, RequisiteCount> deReq{};   // deReq1 ... deReq15, top to bottom
     ui::CalcEdit *rdbceNsp;
     ui::FlatButton *rsbOk;
-    ui::FlatButton *RxSpeedButton2;
+    ui::FlatButton *RxSpeedButton2;   // "&Cancel"
 };
 
 } // namespace tarvo

@@ -58,23 +58,16 @@ QString failureText(const QSqlError &error)
     return storeErrorText(errorText(error), sqliteCode(error));
 }
 
-} // namespace
-
-QString check(const QString &path, QStringList *notes, int *version)
+// The problems of the store at `path`; a file that is no store of the
+// program, or a damaged one, has one.
+QStringList findProblems(const QString &path, QStringList &notes, int &version)
 {
-    QStringList ignored;
-    if (!notes)
-        notes = &ignored;
-    int ignoredVersion = 0;
-    if (!version)
-        version = &ignoredVersion;
-    *version = 0;
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("Файл «%1» не найден").arg(path);
+        return {QStringLiteral("Файл «%1» не найден").arg(path)};
     if (!info.isFile())
-        return QStringLiteral("«%1» не является файлом базы данных: это %2").arg(path,
-            info.isDir() ? QStringLiteral("папка") : QStringLiteral("устройство или канал, а не файл"));
+        return {QStringLiteral("«%1» не является файлом базы данных: это %2").arg(path,
+            info.isDir() ? QStringLiteral("папка") : QStringLiteral("устройство или канал, а не файл"))};
 
     const QString journal = path + QStringLiteral("-journal");
     const QFileInfo journalInfo(journal);
@@ -85,9 +78,11 @@ QString check(const QString &path, QStringList *notes, int *version)
     const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
 
     StoreConnection connection(path, writable ? StoreConnection::ReadWrite : StoreConnection::ReadOnly, 2000);
-    const QString openError = connection.open();
-    if (!openError.isEmpty())
-        return QStringLiteral("Не удалось открыть «%1»: %2").arg(path, openError);
+    try {
+        connection.open();
+    } catch (const StoreError &e) {
+        return {QStringLiteral("Не удалось открыть «%1»: %2").arg(path, e.message())};
+    }
     QSqlQuery q(connection.db());
 
     if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
@@ -95,64 +90,64 @@ QString check(const QString &path, QStringList *notes, int *version)
         switch (sqliteCode(error)) {
         case SqliteBusy:
         case SqliteLocked:
-            return QStringLiteral("Хранилище «%1» занято другой программой; повторите позже").arg(path);
+            return {QStringLiteral("Хранилище «%1» занято другой программой; повторите позже").arg(path)};
         case SqliteCorrupt:
-            return failureText(error);
+            return {failureText(error)};
         case SqliteReadOnly:
         case SqliteIoErr:
             if (unfinished)
-                return QStringLiteral("Сбой оставил в «%1» незавершённую запись («%2»); откатить её может "
+                return {QStringLiteral("Сбой оставил в «%1» незавершённую запись («%2»); откатить её может "
                                       "только программа, у которой есть право записи в файл и в его папку "
                                       "«%3»: она откатит запись при следующем открытии")
-                    .arg(path, journal, info.absolutePath());
+                    .arg(path, journal, info.absolutePath())};
             break;
         case SqliteNotADatabase:
-            return notOurs(QStringLiteral("это не файл базы данных SQLite"));
+            return {notOurs(QStringLiteral("это не файл базы данных SQLite"))};
         default:
             break;
         }
-        return QStringLiteral("«%1» не читается как хранилище: %2").arg(path, failureText(error));
+        return {QStringLiteral("«%1» не читается как хранилище: %2").arg(path, failureText(error))};
     }
     if (unfinished && !QFileInfo::exists(journal))
-        *notes << QStringLiteral("Сбой оставил незавершённую запись; она откачена, хранилище "
+        notes << QStringLiteral("Сбой оставил незавершённую запись; она откачена, хранилище "
                                  "восстановлено в состоянии до неё");
     const qint32 appId = q.value(0).toInt();
     if (appId != applicationId())
-        return notOurs(QStringLiteral("в нём нет метки программы (application_id %1, ожидается %2)")
-                           .arg(appId).arg(applicationId()));
+        return {notOurs(QStringLiteral("в нём нет метки программы (application_id %1, ожидается %2)")
+                           .arg(appId).arg(applicationId()))};
 
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return QStringLiteral("«%1»: %2").arg(path, failureText(q.lastError()));
-    *version = q.value(0).toInt();
-    if (*version < 1)
-        return notOurs(QStringLiteral("версия схемы %1").arg(*version));
-    if (*version > schemaVersion())
-        return QStringLiteral("Версия схемы %1, ожидается %2").arg(*version).arg(schemaVersion());
+        return {QStringLiteral("«%1»: %2").arg(path, failureText(q.lastError()))};
+    version = q.value(0).toInt();
+    if (version < 1)
+        return {notOurs(QStringLiteral("версия схемы %1").arg(version))};
+    if (version > schemaVersion())
+        return {QStringLiteral("Версия схемы %1, ожидается %2").arg(version).arg(schemaVersion())};
 
     // The integrity of the file first: while it is damaged, every further
     // statement fails the same way and tells nothing new.
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-        return failureText(q.lastError());
+        return {failureText(q.lastError())};
     QStringList lines;
     while (q.next())
         lines << q.value(0).toString();
     if (q.lastError().isValid())
-        return failureText(q.lastError());
+        return {failureText(q.lastError())};
     if (lines != QStringList{QStringLiteral("ok")})
-        return QStringLiteral("Файл базы данных повреждён: нарушена его целостность. Восстановите базу данных "
-                              "из резервной копии. (%1)").arg(lines.join(QStringLiteral("; ")));
+        return {QStringLiteral("Файл базы данных повреждён: нарушена его целостность. Восстановите базу данных "
+                              "из резервной копии. (%1)").arg(lines.join(QStringLiteral("; ")))};
 
     QStringList missing;
     for (const char *table : Tables) {
         q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"));
         q.addBindValue(QLatin1String(table));
         if (!q.exec() || !q.next())
-            return QStringLiteral("«%1»: %2").arg(path, failureText(q.lastError()));
+            return {QStringLiteral("«%1»: %2").arg(path, failureText(q.lastError()))};
         if (q.value(0).toInt() == 0)
             missing << QLatin1String(table);
     }
     if (!missing.isEmpty())
-        return notOurs(QStringLiteral("в нём нет таблиц %1").arg(missing.join(QStringLiteral(", "))));
+        return {notOurs(QStringLiteral("в нём нет таблиц %1").arg(missing.join(QStringLiteral(", "))))};
 
     QStringList problems;
     for (const auto &rule : Rules) {
@@ -176,19 +171,27 @@ QString check(const QString &path, QStringList *notes, int *version)
                             .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     }
     problems.removeDuplicates();
-    return problems.join(QLatin1Char('\n'));
+    return problems;
+}
+
+} // namespace
+
+CheckReport check(const QString &path)
+{
+    CheckReport report;
+    report.problems = findProblems(path, report.notes, report.version);
+    return report;
 }
 
 int checkCommand(const QString &path, QTextStream &out, QTextStream &err)
 {
-    QStringList notes;
-    int version = 0;
-    const QString problems = check(path, &notes, &version);
-    if (!problems.isEmpty()) {
+    const CheckReport report = check(path);
+    const int version = report.version;
+    if (!report.isSound()) {
         err << QStringLiteral("Хранилище «%1» не в порядке:\n").arg(path);
-        for (const QString &line : problems.split(QLatin1Char('\n')))
+        for (const QString &line : report.problems)
             err << QStringLiteral("  ") << line << '\n';
-        for (const QString &line : std::as_const(notes))
+        for (const QString &line : report.notes)
             err << QStringLiteral("  ") << line << '\n';
         return 1;
     }
@@ -198,7 +201,7 @@ int checkCommand(const QString &path, QTextStream &out, QTextStream &err)
                    .arg(path).arg(version).arg(schemaVersion());
     else
         out << QStringLiteral("Хранилище «%1» в порядке (версия схемы %2)\n").arg(path).arg(version);
-    for (const QString &line : std::as_const(notes))
+    for (const QString &line : report.notes)
         out << QStringLiteral("  ") << line << '\n';
     return 0;
 }

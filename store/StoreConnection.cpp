@@ -50,14 +50,13 @@ QSqlDatabase StoreConnection::db() const
     return QSqlDatabase::database(m_name, false);
 }
 
-QString StoreConnection::open()
+void StoreConnection::open()
 {
     QSqlDatabase d = db();
     if (!d.isValid())
-        return QStringLiteral("Драйвер SQLite (QSQLITE) недоступен");
+        throw StoreError(QStringLiteral("Драйвер SQLite (QSQLITE) недоступен"));
     if (!d.open())
-        return errorText(d.lastError());
-    return {};
+        throw StoreError(errorText(d.lastError()));
 }
 
 QSqlError StoreConnection::lastError() const
@@ -76,7 +75,7 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
-bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error)
+bool tryExec(const QSqlDatabase &db, const QString &sql, QSqlError *error)
 {
     QSqlQuery q(db);
     if (q.exec(sql))
@@ -86,19 +85,32 @@ bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error)
     return false;
 }
 
-QString exec(const QSqlDatabase &db, const QString &sql)
+void exec(const QSqlDatabase &db, const QString &sql)
 {
     QSqlError error;
-    return exec(db, sql, &error) ? QString() : errorText(error);
+    if (!tryExec(db, sql, &error))
+        throw StoreError(errorText(error));
+}
+
+void transaction(const QSqlDatabase &db, const QString &begin, const std::function<void()> &work)
+{
+    exec(db, begin);
+    try {
+        work();
+        exec(db, QStringLiteral("COMMIT"));
+    } catch (const StoreError &) {
+        tryExec(db, QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 // sqlite3_complete() tells where a statement (a CREATE TRIGGER with its body
 // included) ends.
-QString runScript(const QSqlDatabase &db, const QString &resource)
+void runScript(const QSqlDatabase &db, const QString &resource)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Не найден ресурс %1").arg(resource);
+        throw StoreError(QStringLiteral("Не найден ресурс %1").arg(resource));
     const QList<QByteArray> lines = file.readAll().split('\n');
     QByteArray statement;
     bool hasCode = false;
@@ -109,17 +121,16 @@ QString runScript(const QSqlDatabase &db, const QString &resource)
         if (!trimmed.isEmpty() && !trimmed.startsWith("--"))
             hasCode = true;
         if (hasCode && sqlite3_complete(statement.constData())) {
-            const QString error = exec(db, QString::fromUtf8(statement));
-            if (!error.isEmpty())
-                return QStringLiteral("%1: %2\n%3").arg(resource, error,
-                                                         QString::fromUtf8(statement.trimmed()));
+            QSqlError error;
+            if (!tryExec(db, QString::fromUtf8(statement), &error))
+                throw StoreError(QStringLiteral("%1: %2\n%3").arg(resource, errorText(error),
+                                                                   QString::fromUtf8(statement.trimmed())));
             statement.clear();
             hasCode = false;
         }
     }
     if (hasCode)
-        return QStringLiteral("%1: незавершённая команда в конце файла").arg(resource);
-    return {};
+        throw StoreError(QStringLiteral("%1: незавершённая команда в конце файла").arg(resource));
 }
 
 } // namespace tarvo::store

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "store/StoreError.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+
+#include <functional>
 
 namespace tarvo::store {
 
@@ -23,8 +27,8 @@ public:
     StoreConnection &operator=(const StoreConnection &) = delete;
 
     QSqlDatabase db() const;
-    // Opens the file; returns an error text, empty on success.
-    QString open();
+    // Opens the file; throws StoreError with the store's message.
+    void open();
     QSqlError lastError() const;
 
 private:
@@ -42,11 +46,16 @@ inline constexpr int SqliteNotADatabase = 26;
 
 // The store's own message of a failed statement.
 QString errorText(const QSqlError &error);
-// Runs one statement; returns the store's message, empty on success.
-QString exec(const QSqlDatabase &db, const QString &sql);
-// Same, handing the error itself back in `error`.
-bool exec(const QSqlDatabase &db, const QString &sql, QSqlError *error);
-// Runs one definition script (a Qt resource) statement by statement.
-QString runScript(const QSqlDatabase &db, const QString &resource);
+// Runs one statement; throws StoreError with the store's message.
+void exec(const QSqlDatabase &db, const QString &sql);
+// Runs one statement whose failure the caller tells apart by its code:
+// false with the error in `error` (when given) instead of a throw.
+bool tryExec(const QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr);
+// Runs `work` between `begin` ("BEGIN", "BEGIN IMMEDIATE") and COMMIT; when
+// `work` or the commit throws StoreError, rolls back and throws it on.
+void transaction(const QSqlDatabase &db, const QString &begin, const std::function<void()> &work);
+// Runs one definition script (a Qt resource) statement by statement; throws
+// StoreError naming the script and the statement that failed.
+void runScript(const QSqlDatabase &db, const QString &resource);
 
 } // namespace tarvo::store

@@ -73,16 +73,15 @@ const DemoGood Goods[] = {
     {"Крупа гречневая 900 г", "74.80", false},
 };
 
-QString run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q(db);
     if (!q.prepare(sql))
-        return q.lastError().text();
+        throw StoreError(q.lastError().text());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        return QStringLiteral("%1: %2").arg(sql, q.lastError().databaseText());
-    return {};
+        throw StoreError(QStringLiteral("%1: %2").arg(sql, q.lastError().databaseText()));
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql)
@@ -100,41 +99,32 @@ QString isoDate(const QDate &date)
 
 } // namespace
 
-QString fillDemo(const QSqlDatabase &db, const QDate &today)
+void fillDemo(const QSqlDatabase &db, const QDate &today)
 {
-    QString error;
     QRandomGenerator random(20260331);
 
-    for (const DemoDistributor &d : Distributors) {
-        error = run(db, QStringLiteral("INSERT INTO Distributor_Insert VALUES (?, ?, ?, ?)"),
-                    {QString::fromUtf8(d.fio), QString::fromUtf8(d.address),
-                     QString::fromUtf8(d.phone), QString::fromLatin1(d.birthday)});
-        if (!error.isEmpty())
-            return error;
-    }
-    for (const DemoGood &g : Goods) {
-        error = run(db, QStringLiteral("INSERT INTO Good_Insert VALUES (?, ?, ?)"),
-                    {QString::fromUtf8(g.name), QString::fromLatin1(g.price), g.taxed ? 1 : 0});
-        if (!error.isEmpty())
-            return error;
-    }
+    for (const DemoDistributor &d : Distributors)
+        run(db, QStringLiteral("INSERT INTO Distributor_Insert VALUES (?, ?, ?, ?)"),
+            {QString::fromUtf8(d.fio), QString::fromUtf8(d.address), QString::fromUtf8(d.phone),
+             QString::fromLatin1(d.birthday)});
+    for (const DemoGood &g : Goods)
+        run(db, QStringLiteral("INSERT INTO Good_Insert VALUES (?, ?, ?)"),
+            {QString::fromUtf8(g.name), QString::fromLatin1(g.price), g.taxed ? 1 : 0});
 
-    error = run(db,
-                QStringLiteral(
-                    "UPDATE SETUP SET OurName = ?, OurINN = ?, OurBank = ?, OurBIK = ?, "
-                    "OurKorrSch = ?, OurRs = ?, OurFIO = ?, OurTel = ?, OurIMNS = ?, MNSINN = ?, "
-                    "MNSBank = ?, MNSBIK = ?, MNSKorrSch = ?, MNSRs = ?, MNSNAME = ?, NsP = ?"),
-                {QStringLiteral("ООО «Тарво-Трейд»"), QStringLiteral("7701234560"),
-                 QStringLiteral("АКБ «Московский Кредит» (ОАО)"), QStringLiteral("044525219"),
-                 QStringLiteral("30101810500000000219"), QStringLiteral("40702810500000012345"),
-                 QStringLiteral("Соколова Наталья Владимировна"), QStringLiteral("(495)987-65-43"),
-                 QStringLiteral("7701"), QStringLiteral("7701107259"),
-                 QStringLiteral("Отделение 1 Московского ГТУ Банка России"),
-                 QStringLiteral("044583001"), QStringLiteral("30101810200000000001"),
-                 QStringLiteral("40101810800000010041"),
-                 QStringLiteral("ИМНС России № 1 по ЦАО г. Москвы"), 500});
-    if (!error.isEmpty())
-        return error;
+    run(db,
+        QStringLiteral(
+            "UPDATE SETUP SET OurName = ?, OurINN = ?, OurBank = ?, OurBIK = ?, "
+            "OurKorrSch = ?, OurRs = ?, OurFIO = ?, OurTel = ?, OurIMNS = ?, MNSINN = ?, "
+            "MNSBank = ?, MNSBIK = ?, MNSKorrSch = ?, MNSRs = ?, MNSNAME = ?, NsP = ?"),
+        {QStringLiteral("ООО «Тарво-Трейд»"), QStringLiteral("7701234560"),
+         QStringLiteral("АКБ «Московский Кредит» (ОАО)"), QStringLiteral("044525219"),
+         QStringLiteral("30101810500000000219"), QStringLiteral("40702810500000012345"),
+         QStringLiteral("Соколова Наталья Владимировна"), QStringLiteral("(495)987-65-43"),
+         QStringLiteral("7701"), QStringLiteral("7701107259"),
+         QStringLiteral("Отделение 1 Московского ГТУ Банка России"),
+         QStringLiteral("044583001"), QStringLiteral("30101810200000000001"),
+         QStringLiteral("40101810800000010041"),
+         QStringLiteral("ИМНС России № 1 по ЦАО г. Москвы"), 500});
 
     // Orders spread over the six months up to today, oldest first, each with
     // one to five lines of different goods.
@@ -149,10 +139,8 @@ QString fillDemo(const QSqlDatabase &db, const QDate &today)
     std::sort(dates.begin(), dates.end());
 
     for (const QDate &date : dates) {
-        error = run(db, QStringLiteral("INSERT INTO Order_Insert VALUES (?, ?)"),
-                    {isoDate(date), 1 + random.bounded(distributorCount)});
-        if (!error.isEmpty())
-            return error;
+        run(db, QStringLiteral("INSERT INTO Order_Insert VALUES (?, ?)"),
+            {isoDate(date), 1 + random.bounded(distributorCount)});
         const qint64 order = scalar(db, QStringLiteral("SELECT max(ID_ORDER) FROM \"ORDER\"")).toLongLong();
         QList<int> goods;
         for (int g = 1; g <= goodCount; ++g)
@@ -162,12 +150,9 @@ QString fillDemo(const QSqlDatabase &db, const QDate &today)
         for (int l = 0; l < lines; ++l) {
             const int quantity = random.bounded(10) == 0 ? 50 + random.bounded(151)
                                                           : 1 + random.bounded(30);
-            error = run(db,
-                        QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) "
-                                       "VALUES (?, ?, ?)"),
-                        {order, goods.at(l), quantity});
-            if (!error.isEmpty())
-                return error;
+            run(db,
+                QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, ?)"),
+                {order, goods.at(l), quantity});
         }
     }
 
@@ -180,12 +165,8 @@ QString fillDemo(const QSqlDatabase &db, const QDate &today)
         "WHERE GOOD.NsP = 1 AND \"ORDER\".DATE < date('now', 'localtime', 'start of month')"))
         .toInt();
     const int accrue = due >= 3 ? due - 2 : std::max(due - 1, 0);
-    for (int i = 0; i < accrue; ++i) {
-        error = run(db, QStringLiteral("INSERT INTO Add_Avans DEFAULT VALUES"));
-        if (!error.isEmpty())
-            return error;
-    }
-    return {};
+    for (int i = 0; i < accrue; ++i)
+        run(db, QStringLiteral("INSERT INTO Add_Avans DEFAULT VALUES"));
 }
 
 } // namespace tarvo::store

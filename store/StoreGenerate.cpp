@@ -1,6 +1,7 @@
 #include "store/StoreGenerate.h"
 
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "store/StoreReplacement.h"
 
 #include <QFile>
@@ -61,41 +62,28 @@ qint64 tenThousandthsHalfEven(qint64 value)
     return q;
 }
 
-class Writer
+// The statements of the fill; each throws StoreError naming the statement.
+void run(const QSqlDatabase &db, const QString &sql)
 {
-public:
-    explicit Writer(const QSqlDatabase &db) : m_db(db) {}
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw StoreError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+}
 
-    QString exec(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql))
-            return QStringLiteral("%1: %2").arg(sql, q.lastError().text());
-        return {};
-    }
-    // A prepared statement run once per row.
-    bool prepare(QSqlQuery &q, const QString &sql)
-    {
-        if (q.prepare(sql))
-            return true;
-        m_error = QStringLiteral("%1: %2").arg(sql, q.lastError().text());
-        return false;
-    }
-    bool run(QSqlQuery &q, const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (q.exec())
-            return true;
-        m_error = QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text());
-        return false;
-    }
-    QString error() const { return m_error; }
+// A prepared statement run once per row.
+void prepare(QSqlQuery &q, const QString &sql)
+{
+    if (!q.prepare(sql))
+        throw StoreError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+}
 
-private:
-    QSqlDatabase m_db;
-    QString m_error;
-};
+void run(QSqlQuery &q, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw StoreError(QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text()));
+}
 
 struct Good
 {
@@ -103,15 +91,10 @@ struct Good
     bool taxed;
 };
 
-QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed)
+void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed)
 {
     QRandomGenerator random(seed);
-    Writer w(db);
-    QString error = w.exec(QStringLiteral("BEGIN"));
-    if (!error.isEmpty())
-        return error;
-
-    error = w.exec(QStringLiteral(
+    run(db, QStringLiteral(
         "UPDATE SETUP SET OurName = 'ООО «Тарво-Трейд»', OurINN = '7701234560', "
         "OurBank = 'АКБ «Московский Кредит» (ОАО)', OurBIK = '044525219', "
         "OurKorrSch = '30101810500000000219', OurRs = '40702810500000012345', "
@@ -119,22 +102,19 @@ QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &toda
         "MNSINN = '7701107259', MNSBank = 'Отделение 1 Московского ГТУ Банка России', "
         "MNSBIK = '044583001', MNSKorrSch = '30101810200000000001', "
         "MNSRs = '40101810800000010041', MNSNAME = 'ИМНС России № 1 по ЦАО г. Москвы'"));
-    if (!error.isEmpty())
-        return error;
     qint64 rate = 0;
     {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT NsP FROM SETUP")) || !q.next())
-            return QStringLiteral("SETUP: %1").arg(q.lastError().text());
+            throw StoreError(QStringLiteral("SETUP: %1").arg(q.lastError().text()));
         rate = q.value(0).toLongLong();
     }
 
     // Distributors: one for every hundred orders, a tenth without a phone.
     const int distributors = int(std::clamp<qint64>(size.orders / 100, 10, 5000));
     QSqlQuery insertDistributor(db);
-    if (!w.prepare(insertDistributor, QStringLiteral(
-            "INSERT INTO DISTRIBUTOR (FIO, ADDRESS, PHONE, BIRTHDAY) VALUES (?, ?, ?, ?)")))
-        return w.error();
+    prepare(insertDistributor,
+            QStringLiteral("INSERT INTO DISTRIBUTOR (FIO, ADDRESS, PHONE, BIRTHDAY) VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < distributors; ++i) {
         const bool female = random.bounded(2) == 0;
         const QString fio = pick(random, Surnames) + (female ? QStringLiteral("а ") : QStringLiteral(" "))
@@ -153,16 +133,14 @@ QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &toda
                                         .arg(random.bounded(100), 2, 10, QLatin1Char('0'))
                                         .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
         const QDate birthday = QDate(1950, 1, 1).addDays(random.bounded(16000));
-        if (!w.run(insertDistributor, {fio, address, phone, birthday.toString(Qt::ISODate)}))
-            return w.error();
+        run(insertDistributor, {fio, address, phone, birthday.toString(Qt::ISODate)});
     }
 
     // Goods: one for every two thousand lines, about 80 % taxed.
     const int goodCount = int(std::clamp<qint64>(size.lines / 2000, 10, 2000));
     std::vector<Good> goods;
     QSqlQuery insertGood(db);
-    if (!w.prepare(insertGood, QStringLiteral("INSERT INTO GOOD (GOOD_NAME, PRICE, NsP) VALUES (?, ?, ?)")))
-        return w.error();
+    prepare(insertGood, QStringLiteral("INSERT INTO GOOD (GOOD_NAME, PRICE, NsP) VALUES (?, ?, ?)"));
     for (int i = 0; i < goodCount; ++i) {
         const QString name = QStringLiteral("%1 «%2» № %3").arg(pick(random, Kinds), pick(random, Brands)).arg(i + 1);
         // Whole kopecks from 5 to 3000 roubles, some of them half roubles.
@@ -170,8 +148,7 @@ QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &toda
                                                       : 500 + random.bounded(299500);
         const Good g{kopecks * 100, random.bounded(10) < 8};
         goods.push_back(g);
-        if (!w.run(insertGood, {name, g.price, g.taxed ? 1 : 0}))
-            return w.error();
+        run(insertGood, {name, g.price, g.taxed ? 1 : 0});
     }
 
     // Orders over the four years up to today, numbered in date order; each
@@ -189,22 +166,17 @@ QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &toda
 
     QSqlQuery insertOrder(db);
     QSqlQuery insertLine(db);
-    if (!w.prepare(insertOrder, QStringLiteral(
-            "INSERT INTO \"ORDER\" (ID_ORDER, DATE, ID_DISTRIBUTOR) VALUES (?, ?, ?)"))
-        || !w.prepare(insertLine, QStringLiteral(
-            "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, ?)")))
-        return w.error();
+    prepare(insertOrder, QStringLiteral("INSERT INTO \"ORDER\" (ID_ORDER, DATE, ID_DISTRIBUTOR) VALUES (?, ?, ?)"));
+    prepare(insertLine, QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, ?)"));
     QMap<QString, qint64> monthTax;   // "yyyy-MM-01" -> the month's tax
     for (qint64 o = 0; o < size.orders; ++o) {
         const QDate date = first.addDays(days[size_t(o)]);
-        if (!w.run(insertOrder, {o + 1, date.toString(Qt::ISODate), 1 + random.bounded(distributors)}))
-            return w.error();
+        run(insertOrder, {o + 1, date.toString(Qt::ISODate), 1 + random.bounded(distributors)});
         const QString month = QDate(date.year(), date.month(), 1).toString(Qt::ISODate);
         for (int l = 0; l < lineCounts[size_t(o)]; ++l) {
             const int good = random.bounded(goodCount);
             const int quantity = random.bounded(10) == 0 ? 50 + random.bounded(151) : 1 + random.bounded(30);
-            if (!w.run(insertLine, {o + 1, good + 1, quantity}))
-                return w.error();
+            run(insertLine, {o + 1, good + 1, quantity});
             if (goods[size_t(good)].taxed)
                 monthTax[month] += tenThousandthsHalfEven(quantity * goods[size_t(good)].price * rate);
         }
@@ -214,100 +186,67 @@ QString fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &toda
     // third month before the current one: the last two ended months stay due.
     const QString lastAccrued = QDate(today.year(), today.month(), 1).addMonths(-2).toString(Qt::ISODate);
     QSqlQuery insertAvans(db);
-    if (!w.prepare(insertAvans, QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)")))
-        return w.error();
-    for (auto it = monthTax.cbegin(); it != monthTax.cend() && it.key() < lastAccrued; ++it) {
-        if (!w.run(insertAvans, {it.key(), it.value()}))
-            return w.error();
-    }
+    prepare(insertAvans, QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"));
+    for (auto it = monthTax.cbegin(); it != monthTax.cend() && it.key() < lastAccrued; ++it)
+        run(insertAvans, {it.key(), it.value()});
     insertDistributor.finish();
     insertGood.finish();
     insertOrder.finish();
     insertLine.finish();
     insertAvans.finish();
-    return w.exec(QStringLiteral("COMMIT"));
 }
 
 } // namespace
 
-QString generate(const QString &path, bool overwrite, const GenerateSize &size, const QDate &today,
-                 quint32 seed, QStringList *notes)
+void generate(const QString &path, bool overwrite, const GenerateSize &size, const QDate &today,
+              quint32 seed, QStringList *notes)
 {
     if (size.orders < 0 || size.lines < 0)
-        return QStringLiteral("Число заказов и строк не может быть отрицательным");
+        throw StoreError(QStringLiteral("Число заказов и строк не может быть отрицательным"));
     if (size.orders == 0 && size.lines > 0)
-        return QStringLiteral("Строкам нужен хотя бы один заказ");
+        throw StoreError(QStringLiteral("Строкам нужен хотя бы один заказ"));
     if (size.orders > 100000000 || size.lines > 1000000000)
-        return QStringLiteral("Слишком много заказов или строк");
+        throw StoreError(QStringLiteral("Слишком много заказов или строк"));
     const QFileInfo target(path);
     if (target.exists() && !overwrite)
-        return QStringLiteral("Файл «%1» уже существует").arg(path);
+        throw StoreError(QStringLiteral("Файл «%1» уже существует").arg(path));
 
     // The schema goes into a temporary file next to the target, the data
     // follows, and only the complete store takes the target's name.
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
-        return QStringLiteral("Не удалось создать файл в папке «%1»: %2")
-            .arg(target.absolutePath(), temp.errorString());
+        throw StoreError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+                             .arg(target.absolutePath(), temp.errorString()));
     temp.close();
     // create() writes a file of its own under the temporary name: the empty
     // placeholder goes first, so nothing is kept as a backup of it.
     QFile::remove(temp.fileName());
-    QString error = create(temp.fileName(), false);
-    if (!error.isEmpty())
-        return error;
-
-    const QString name = QStringLiteral("tarvo-generate-%1").arg(quintptr(&temp));
+    create(temp.fileName(), false);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(temp.fileName());
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            Writer w(db);
-            error = w.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-            if (error.isEmpty())
-                error = fill(db, size, today, seed);
-            if (!error.isEmpty())
-                w.exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
+        StoreConnection connection(temp.fileName(), StoreConnection::ReadWrite);
+        connection.open();
+        const QSqlDatabase db = connection.db();
+        run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        transaction(db, QStringLiteral("BEGIN"), [&] { fill(db, size, today, seed); });
     }
-    QSqlDatabase::removeDatabase(name);
-    if (!error.isEmpty())
-        return error;
 
     // The complete store takes the target's place as every new store does:
     // refused while the old one is in use, the old one kept as a backup.
     QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
                                                | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     StoreReplacement replacement;
-    error = replacement.prepare(path, notes);
-    if (error.isEmpty())
-        error = replacement.commit(temp.fileName(), notes);
-    if (!error.isEmpty())
-        return error;
+    replacement.prepare(path, notes);
+    replacement.commit(temp.fileName(), notes);
     temp.setAutoRemove(false);
-    return {};
 }
 
 int generateCommand(const QString &path, bool force, GenerateSize size, QTextStream &out, QTextStream &err)
 {
-    enum { Ok = 0, Problem = 1 };
-    if (QFileInfo::exists(path) && !force) {
-        err << QStringLiteral("Файл «%1» уже существует; чтобы заменить его, укажите --force\n").arg(path);
-        return Problem;
-    }
-    QStringList notes;
-    const QString error = generate(path, force, size, QDate::currentDate(), 20260331, &notes);
-    for (const QString &line : std::as_const(notes))
-        out << line << '\n';
-    if (!error.isEmpty()) {
-        err << QStringLiteral("Ошибка: %1\n").arg(error);
-        return Problem;
-    }
-    out << QStringLiteral("Создано хранилище «%1»: заказов %2, строк %3\n").arg(path).arg(size.orders).arg(size.lines);
-    return Ok;
+    return writeCommand(
+        path, force,
+        [&](QStringList *notes) { generate(path, force, size, QDate::currentDate(), 20260331, notes); },
+        QStringLiteral("Создано хранилище «%1»: заказов %2, строк %3").arg(path).arg(size.orders).arg(size.lines),
+        out, err);
 }
 
 } // namespace tarvo::store

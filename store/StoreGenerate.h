@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/StoreError.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -25,10 +27,10 @@ struct GenerateSize
 // gives the same store. An existing file is replaced only with `overwrite`;
 // the file appears only once it is complete and takes the place of an old
 // one as create() does (the old one kept as a backup, each step in `notes`).
-// Returns an error text, empty on success.
-QString generate(const QString &path, bool overwrite, const GenerateSize &size,
-                 const QDate &today = QDate::currentDate(), quint32 seed = 20260331,
-                 QStringList *notes = nullptr);
+// Throws StoreError saying why no store was written.
+void generate(const QString &path, bool overwrite, const GenerateSize &size,
+              const QDate &today = QDate::currentDate(), quint32 seed = 20260331,
+              QStringList *notes = nullptr);
 
 // The tool's command "generate [--force] --orders N --lines M FILE", its
 // arguments read: writes the store and tells the outcome; returns the

@@ -39,7 +39,7 @@ QStringList sidecarSuffixes()
     return {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 }
 
-QString StoreReplacement::prepare(const QString &path, QStringList *notes)
+void StoreReplacement::prepare(const QString &path, QStringList *notes)
 {
     m_path = path;
     m_exists = QFileInfo::exists(path);
@@ -51,47 +51,50 @@ QString StoreReplacement::prepare(const QString &path, QStringList *notes)
             if (!QFileInfo::exists(sidecar))
                 continue;
             if (!QFile::remove(sidecar))
-                return QStringLiteral("Не удалось удалить файл «%1», оставшийся без хранилища").arg(sidecar);
+                throw StoreError(QStringLiteral("Не удалось удалить файл «%1», оставшийся без хранилища")
+                                     .arg(sidecar));
             note(notes, QStringLiteral("Удалён файл «%1», оставшийся без хранилища").arg(sidecar));
         }
-        return {};
+        return;
     }
 
     // Where the file system has no such locks, SQLite's own lock below is
     // the only test of use.
     if (m_lock.tryLock(path, FileLock::Exclusive) == FileLock::Busy)
-        return busyText(path);
+        throw StoreError(busyText(path));
 
     const QString journal = path + QStringLiteral("-journal");
     const bool unfinished = nonEmptyFile(journal);
     {
         StoreConnection connection(path, StoreConnection::ReadWrite);
-        const QString openError = connection.open();
-        if (!openError.isEmpty())
-            return QStringLiteral("Не удалось открыть «%1»: %2").arg(path, openError);
+        try {
+            connection.open();
+        } catch (const StoreError &e) {
+            throw StoreError(QStringLiteral("Не удалось открыть «%1»: %2").arg(path, e.message()));
+        }
         const QSqlDatabase db = connection.db();
         // The exclusive lock waits for no one: any reader or writer makes it
         // fail at once. Taking it rolls back a journal a crash left behind.
         QSqlError error;
-        if (exec(db, QStringLiteral("BEGIN EXCLUSIVE"), &error)) {
-            exec(db, QStringLiteral("COMMIT"));
+        if (tryExec(db, QStringLiteral("BEGIN EXCLUSIVE"), &error)) {
+            tryExec(db, QStringLiteral("COMMIT"));
             // A store someone switched to write-ahead logging is folded back
             // into the single file; that too needs every other user gone.
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
                 && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
                 q.finish();
-                if (!exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"), &error))
-                    return sqliteCode(error) == SqliteBusy || sqliteCode(error) == SqliteLocked
-                               ? busyText(path)
-                               : QStringLiteral("«%1»: %2").arg(path, errorText(error));
+                if (!tryExec(db, QStringLiteral("PRAGMA journal_mode = DELETE"), &error))
+                    throw StoreError(sqliteCode(error) == SqliteBusy || sqliteCode(error) == SqliteLocked
+                                         ? busyText(path)
+                                         : QStringLiteral("«%1»: %2").arg(path, errorText(error)));
             }
         } else {
             const int code = sqliteCode(error);
             if (code == SqliteBusy || code == SqliteLocked)
-                return busyText(path);
+                throw StoreError(busyText(path));
             if (code != SqliteNotADatabase && code != SqliteCorrupt)
-                return QStringLiteral("«%1»: %2").arg(path, errorText(error));
+                throw StoreError(QStringLiteral("«%1»: %2").arg(path, errorText(error)));
             note(notes, QStringLiteral("Прежний файл «%1» не читается как хранилище (%2) и сохраняется "
                                        "как есть").arg(path, errorText(error)));
         }
@@ -99,7 +102,6 @@ QString StoreReplacement::prepare(const QString &path, QStringList *notes)
     if (unfinished && !QFileInfo::exists(journal))
         note(notes, QStringLiteral("Сбой оставил в «%1» незавершённую запись; она откачена, прежнее "
                                    "хранилище восстановлено").arg(path));
-    return {};
 }
 
 QString freeBackupName(const QString &path)
@@ -114,45 +116,40 @@ QString freeBackupName(const QString &path)
     }
 }
 
-QString keepCopy(const QString &path, QString *backup)
+QString keepCopy(const QString &path)
 {
     const QString name = freeBackupName(path);
     QFile from(path);
     QFile to(name);
     if (!from.open(QIODevice::ReadOnly))
-        return QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2").arg(path, from.errorString());
+        throw StoreError(QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2")
+                             .arg(path, from.errorString()));
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QStringLiteral("Не удалось создать резервную копию «%1»: %2")
-            .arg(name, files::reasonOfError(errno, name));
-    QString failure;
-    while (failure.isEmpty() && !from.atEnd()) {
+        throw StoreError(QStringLiteral("Не удалось создать резервную копию «%1»: %2")
+                             .arg(name, files::reasonOfError(errno, name)));
+    // A copy that cannot be completed is removed, never left half written.
+    const auto fail = [&](const QString &text) {
+        to.close();
+        QFile::remove(name);
+        throw StoreError(text);
+    };
+    while (!from.atEnd()) {
         const QByteArray chunk = from.read(1 << 20);
         if (chunk.isEmpty() && from.error() != QFileDevice::NoError)
-            failure = QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2").arg(path, from.errorString());
-        else if (to.write(chunk) != chunk.size() || !to.flush())
-            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, to.errorString());
+            fail(QStringLiteral("Не удалось прочитать «%1» для резервной копии: %2").arg(path, from.errorString()));
+        if (to.write(chunk) != chunk.size() || !to.flush())
+            fail(QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, to.errorString()));
     }
     to.close();
-    if (failure.isEmpty()) {
-        const QString synced = files::syncFile(name);
-        if (!synced.isEmpty())
-            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced);
-    }
-    if (failure.isEmpty()) {
-        const QString synced = files::syncFolder(QFileInfo(name).absolutePath());
-        if (!synced.isEmpty())
-            failure = QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced);
-    }
-    if (!failure.isEmpty()) {
-        QFile::remove(name);
-        return failure;
-    }
-    if (backup)
-        *backup = name;
-    return {};
+    QString synced = files::syncFile(name);
+    if (synced.isEmpty())
+        synced = files::syncFolder(QFileInfo(name).absolutePath());
+    if (!synced.isEmpty())
+        fail(QStringLiteral("Не удалось записать резервную копию «%1»: %2").arg(name, synced));
+    return name;
 }
 
-QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
+void StoreReplacement::commit(const QString &newFile, QStringList *notes)
 {
     // The new file and the folder are on the disk before the renames and the
     // folder again after them: a power cut leaves either the old store in
@@ -162,13 +159,13 @@ QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
     if (synced.isEmpty())
         synced = files::syncFolder(folder);
     if (!synced.isEmpty())
-        return QStringLiteral("Не удалось записать файл «%1»: %2").arg(newFile, synced);
+        throw StoreError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(newFile, synced));
     QString backup;
     QStringList movedSidecars;
     if (m_exists) {
         backup = freeBackupName(m_path);
         if (!QFile::rename(m_path, backup))
-            return QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(m_path, backup);
+            throw StoreError(QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(m_path, backup));
         // A journal that stayed (the old file was no readable store) goes
         // with its file, so opening the copy can still use it.
         for (const QString &suffix : sidecarSuffixes()) {
@@ -178,8 +175,8 @@ QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
                 for (const QString &moved : std::as_const(movedSidecars))
                     QFile::rename(backup + moved, m_path + moved);
                 QFile::rename(backup, m_path);
-                return QStringLiteral("Не удалось переименовать «%1» в «%2»")
-                    .arg(m_path + suffix, backup + suffix);
+                throw StoreError(QStringLiteral("Не удалось переименовать «%1» в «%2»")
+                                     .arg(m_path + suffix, backup + suffix));
             }
             movedSidecars << suffix;
         }
@@ -189,7 +186,7 @@ QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
             QFile::rename(backup + moved, m_path + moved);
         if (m_exists)
             QFile::rename(backup, m_path);
-        return QStringLiteral("Не удалось записать файл «%1»").arg(m_path);
+        throw StoreError(QStringLiteral("Не удалось записать файл «%1»").arg(m_path));
     }
     synced = files::syncFolder(folder);
     if (!synced.isEmpty())
@@ -201,7 +198,6 @@ QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
             note(notes, QStringLiteral("Файл «%1» перенесён к нему как «%2»").arg(m_path + moved, backup + moved));
     }
     m_lock.unlock();
-    return {};
 }
 
 } // namespace tarvo::store

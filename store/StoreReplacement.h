@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FileLock.h"
+#include "store/StoreError.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,9 @@ QString freeBackupName(const QString &path);
 
 // Copies the store "X" to freeBackupName(X) and syncs the copy and its
 // folder, so that the copy is on the disk before the store is changed. The
-// caller holds a lock that keeps writers away. Returns an error text, empty
-// on success; `backup` receives the copy's name.
-QString keepCopy(const QString &path, QString *backup);
+// caller holds a lock that keeps writers away. Returns the copy's name;
+// throws StoreError when the copy cannot be made (no copy is then left).
+QString keepCopy(const QString &path);
 
 // Puts a newly written store in the place of an existing file without ever
 // pairing the new file with the old one's journal, and keeps the old file.
@@ -39,10 +40,11 @@ public:
     StoreReplacement(const StoreReplacement &) = delete;
     StoreReplacement &operator=(const StoreReplacement &) = delete;
 
-    // Returns an error text, empty when the place may be taken.
-    QString prepare(const QString &path, QStringList *notes);
-    // Returns an error text, empty when `newFile` is in place.
-    QString commit(const QString &newFile, QStringList *notes);
+    // Returns when the place may be taken; throws StoreError saying why not.
+    void prepare(const QString &path, QStringList *notes);
+    // Returns once `newFile` is in place; throws StoreError with the old
+    // file put back.
+    void commit(const QString &newFile, QStringList *notes);
 
 private:
     QString m_path;

@@ -16,7 +16,6 @@
 #include "store/StoreGenerate.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -32,8 +31,6 @@ const char Usage[] =
 
 const char Notes[] =
     "Существующий файл заменяется только с --force и сохраняется как ФАЙЛ.bak.\n";
-
-enum ExitCode { Ok = 0, Problem = 1 };
 
 } // namespace
 
@@ -72,27 +69,14 @@ int main(int argc, char *argv[])
     if (sized)
         return cli.refuse(QStringLiteral("Ключи --orders и --lines только для generate."));
 
-    if (command == QLatin1String("create") || command == QLatin1String("demo")) {
-        if (QFileInfo::exists(path) && !force) {
-            err << QStringLiteral("Файл «%1» уже существует; чтобы заменить его, укажите --force\n")
-                       .arg(path);
-            return Problem;
-        }
-        QStringList notes;
-        const QString error = command == QLatin1String("create")
-                                  ? tarvo::store::create(path, force, &notes)
-                                  : tarvo::store::demo(path, force, &notes);
-        for (const QString &line : std::as_const(notes))
-            out << line << '\n';
-        if (!error.isEmpty()) {
-            err << QStringLiteral("Ошибка: %1\n").arg(error);
-            return Problem;
-        }
-        out << (command == QLatin1String("create")
-                    ? QStringLiteral("Создано пустое хранилище «%1»\n")
-                    : QStringLiteral("Создано хранилище с примером данных «%1»\n")).arg(path);
-        return Ok;
-    }
+    if (command == QLatin1String("create"))
+        return tarvo::store::writeCommand(
+            path, force, [&](QStringList *notes) { tarvo::store::create(path, force, notes); },
+            QStringLiteral("Создано пустое хранилище «%1»").arg(path), out, err);
+    if (command == QLatin1String("demo"))
+        return tarvo::store::writeCommand(
+            path, force, [&](QStringList *notes) { tarvo::store::demo(path, force, notes); },
+            QStringLiteral("Создано хранилище с примером данных «%1»").arg(path), out, err);
     if (command == QLatin1String("check")) {
         if (force)
             return cli.refuse(QStringLiteral("check не принимает --force."));

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,18 +15,6 @@ namespace tarvo {
 namespace {
 
 constexpr int BoxHeight = 25;
-
-QLabel *boldLabel(const char *name, const QString &text, QWidget *parent, int pointSize = 0)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setBold(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    label->setFont(font);
-    return label;
-}
 
 // A sunken box with a centred text inside.
 QFrame *sunkenBox(const char *name, const char *textName, QLabel **text, QWidget *parent)
@@ -56,27 +45,22 @@ AvansConfirm::AvansConfirm(const Design &design, QWidget *parent)
     dsAvans->setObjectName(QStringLiteral("dsAvans"));
     dsAvans->setFields({design.periodField, design.amountField});
 
-    Label3 = boldLabel("Label3", design.question, this, 12);
+    Label3 = ui::boldLabel(design.question, this, QStringLiteral("Label3"));
+    QFont large = Label3->font();
+    large.setPointSize(12);
+    Label3->setFont(large);
     QPalette palette = Label3->palette();
     palette.setColor(QPalette::WindowText, design.colour);
     Label3->setPalette(palette);
     Label3->setAlignment(Qt::AlignCenter);
-    Label1 = boldLabel("Label1", QStringLiteral("Период"), this);
+    Label1 = ui::boldLabel(QStringLiteral("Период"), this, QStringLiteral("Label1"));
     Panel1 = sunkenBox("Panel1", "DBText1", &DBText1, this);
-    Label2 = boldLabel("Label2", QStringLiteral("Сумма"), this);
+    Label2 = ui::boldLabel(QStringLiteral("Сумма"), this, QStringLiteral("Label2"));
     Panel2 = sunkenBox("Panel2", "DBText2", &DBText2, this);
 
-    rsbOk = ui::FlatButton::ok(this);
-    RxSpeedButton2 = ui::FlatButton::cancel(this);
-    for (ui::FlatButton *b : {rsbOk, RxSpeedButton2})
-        b->setFixedSize(90, 30);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(rsbOk);
-    buttons->addSpacing(12);
-    buttons->addWidget(RxSpeedButton2);
-    buttons->addStretch(1);
+    const ui::OkCancelRow buttons = ui::okCancelRow(this);
+    rsbOk = buttons.ok;
+    RxSpeedButton2 = buttons.cancel;
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(12, 10, 12, 10);
@@ -89,10 +73,8 @@ AvansConfirm::AvansConfirm(const Design &design, QWidget *parent)
     main->addWidget(Label2);
     main->addWidget(Panel2);
     main->addStretch(1);
-    main->addLayout(buttons);
+    main->addLayout(buttons.row);
 
-    connect(rsbOk, &QToolButton::clicked, this, &QDialog::accept);
-    connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
     // The boxes follow the query's first row as it opens and closes.
     connect(dsAvans, &QAbstractItemModel::modelReset, this, &AvansConfirm::showRow);
     connect(dsAvans, &QAbstractItemModel::dataChanged, this, &AvansConfirm::showRow);

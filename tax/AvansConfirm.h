@@ -54,15 +54,15 @@ private:
     DataSetModel *dsAvans;
 
 protected:
-    QLabel *Label3;
-    QLabel *Label1;
-    QLabel *Label2;
-    QFrame *Panel1;
-    QFrame *Panel2;
-    QLabel *DBText1;
-    QLabel *DBText2;
+    QLabel *Label3;    // the question at the top, large and coloured
+    QLabel *Label1;    // the caption "Период"
+    QLabel *Label2;    // the caption "Сумма"
+    QFrame *Panel1;    // the sunken box around DBText1
+    QFrame *Panel2;    // the sunken box around DBText2
+    QLabel *DBText1;   // the advance's period, from the query's first row
+    QLabel *DBText2;   // the advance's amount, from the query's first row
     ui::FlatButton *rsbOk;
-    ui::FlatButton *RxSpeedButton2;
+    ui::FlatButton *RxSpeedButton2;   // "&Cancel"
 };
 
 } // namespace tarvo

@@ -9,6 +9,7 @@
 #include "tax/TaxSql.h"
 #include "ui/DataGrid.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
 
@@ -20,19 +21,6 @@
 namespace tarvo {
 
 namespace {
-
-constexpr int PanelHeight = 41;
-constexpr int ButtonHeight = 33;
-
-ui::FlatButton *panelButton(const char *name, const QString &caption, QWidget *parent,
-                            ui::FlatButton::Glyph glyph = ui::FlatButton::Glyph::None)
-{
-    auto *button = new ui::FlatButton(caption, glyph, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFixedHeight(ButtonHeight);
-    button->setMinimumWidth(109);
-    return button;
-}
 
 } // namespace
 
@@ -71,20 +59,17 @@ TfmAvans::TfmAvans(QWidget *parent)
     ehgAvans->setEditable(false);
     ehgAvans->setAutoSortMarking(false);
 
-    Panel3 = new QFrame(this);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel3->setLineWidth(1);
-    Panel3->setFixedHeight(PanelHeight);
-    sbAdd = panelButton("sbAdd", QStringLiteral("&Начислить Аванс"), Panel3);
-    sbDelete = panelButton("sbDelete", QStringLiteral("&Откатить последний аванс"), Panel3);
-    sbPrint = panelButton("sbPrint", QStringLiteral("&Распечатать платёжное поручение"), Panel3,
-                          ui::FlatButton::Glyph::Print);
-    SpeedButton4 = panelButton("SpeedButton4", QStringLiteral("&Выход"), Panel3);
+    const ui::CommandPanel commands = ui::commandPanel(QStringLiteral("Panel3"), this);
+    Panel3 = commands.frame;
+    // The buttons are as wide as their captions need.
+    sbAdd = ui::panelButton(QStringLiteral("sbAdd"), QStringLiteral("&Начислить Аванс"), Panel3, ui::FitCaption);
+    sbDelete = ui::panelButton(QStringLiteral("sbDelete"), QStringLiteral("&Откатить последний аванс"), Panel3,
+                               ui::FitCaption);
+    sbPrint = ui::panelButton(QStringLiteral("sbPrint"), QStringLiteral("&Распечатать платёжное поручение"), Panel3,
+                              ui::FitCaption, ui::FlatButton::Glyph::Print);
+    SpeedButton4 = ui::panelButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), Panel3, ui::FitCaption);
 
-    auto *buttons = new QHBoxLayout(Panel3);
-    buttons->setContentsMargins(3, 3, 3, 3);
-    buttons->setSpacing(1);
+    QHBoxLayout *buttons = commands.row;
     buttons->addWidget(sbAdd);
     buttons->addWidget(sbDelete);
     buttons->addWidget(sbPrint);

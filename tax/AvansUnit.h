@@ -47,7 +47,7 @@ private:
     void sbAddClick();
     void sbDeleteClick();
     void sbPrintClick();
-    void SpeedButton4Click();
+    void SpeedButton4Click();   // "&Выход" clicked
     // "&Откатить последний аванс" enabled exactly when the list has a row.
     void CheckDelete();
     // Reads the list again and stands on its last row.
@@ -58,11 +58,11 @@ private:
     StoredProc *aspAddAvans;
     StoredProc *aspDelAvans;
     ui::DataGrid *ehgAvans;
-    QFrame *Panel3;
+    QFrame *Panel3;   // the command panel under the grid
     ui::FlatButton *sbAdd;
     ui::FlatButton *sbDelete;
     ui::FlatButton *sbPrint;
-    ui::FlatButton *SpeedButton4;
+    ui::FlatButton *SpeedButton4;   // "&Выход": closes the window
 };
 
 } // namespace tarvo

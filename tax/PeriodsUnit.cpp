@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "tax/NspReport.h"
 #include "ui/FlatButton.h"
+#include "ui/FormParts.h"
 #include "ui/Guard.h"
 
 #include <QComboBox>
@@ -26,11 +27,7 @@ TfmPeriods::TfmPeriods(QWidget *parent)
 {
     NspReport::setUpPeriodList(m_aqPeriods);
 
-    Label1 = new QLabel(QStringLiteral("Квартал"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
+    Label1 = ui::boldLabel(QStringLiteral("Квартал"), this, QStringLiteral("Label1"));
 
     dlbPeriods = new QComboBox(this);
     dlbPeriods->setObjectName(QStringLiteral("dlbPeriods"));
@@ -40,10 +37,9 @@ TfmPeriods::TfmPeriods(QWidget *parent)
     dlbPeriods->setPlaceholderText(QStringLiteral("<не выбранно>"));
     Label1->setBuddy(dlbPeriods);
 
-    rsbOk = ui::FlatButton::ok(this);
-    RxSpeedButton2 = ui::FlatButton::cancel(this);
-    for (ui::FlatButton *b : {rsbOk, RxSpeedButton2})
-        b->setFixedSize(90, 30);
+    const ui::OkCancelRow buttons = ui::okCancelRow(this);
+    rsbOk = buttons.ok;
+    RxSpeedButton2 = buttons.cancel;
 
     auto *list = new QVBoxLayout;
     list->setSpacing(2);
@@ -54,21 +50,12 @@ TfmPeriods::TfmPeriods(QWidget *parent)
     listRow->addLayout(list);
     listRow->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(rsbOk);
-    buttons->addSpacing(12);
-    buttons->addWidget(RxSpeedButton2);
-    buttons->addStretch(1);
-
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(12, 14, 12, 12);
     main->addLayout(listRow);
     main->addStretch(1);
-    main->addLayout(buttons);
+    main->addLayout(buttons.row);
 
-    connect(rsbOk, &QToolButton::clicked, this, &QDialog::accept);
-    connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
     connect(dlbPeriods, &QComboBox::currentIndexChanged, this, [this](int index) {
         ui::guard([this, index] {
             pick(index);

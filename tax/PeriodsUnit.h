@@ -43,10 +43,10 @@ private:
     void dlbPeriodsChange();
 
     DataSet *m_aqPeriods;
-    QLabel *Label1;
+    QLabel *Label1;   // the caption "Квартал" over the list
     QComboBox *dlbPeriods;
     ui::FlatButton *rsbOk;
-    ui::FlatButton *RxSpeedButton2;
+    ui::FlatButton *RxSpeedButton2;   // "&Cancel"
 };
 
 } // namespace tarvo

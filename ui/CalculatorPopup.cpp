@@ -1,13 +1,13 @@
 #include "ui/CalculatorPopup.h"
 
 #include "data/Formats.h"
+#include "data/MoneyError.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
-#include <limits>
 
 namespace tarvo::ui {
 
@@ -97,44 +97,32 @@ void CalculatorPopup::applyPending()
         m_accumulator = b;
         return;
     }
-    __int128 raw = 0;
-    switch (m_pending.unicode()) {
-    case '+':
-        raw = __int128(a.raw()) + b.raw();
-        break;
-    case '-':
-        raw = __int128(a.raw()) - b.raw();
-        break;
-    case '*': {
-        const __int128 product = __int128(a.raw()) * b.raw();
-        const __int128 limit = __int128(std::numeric_limits<qint64>::max()) * Money::Scale;
-        if (product > limit || product < -limit) {
-            m_error = true;
-            return;
+    try {
+        Money result = b;
+        switch (m_pending.unicode()) {
+        case '+':
+            result = a + b;
+            break;
+        case '-':
+            result = a - b;
+            break;
+        case '*':
+            result = a * b;
+            break;
+        case '/':
+            result = a / b;
+            break;
+        default:
+            break;
         }
-        raw = divRoundHalfEven(product, Money::Scale);
-        break;
-    }
-    case '/':
-        if (b.isZero()) {
-            m_error = true;
-            return;
-        }
-        if (__int128 q = __int128(a.raw()) * Money::Scale / b.raw();
-            q >= std::numeric_limits<qint64>::max() || q <= -std::numeric_limits<qint64>::max()) {
-            m_error = true;
-            return;
-        }
-        raw = divRoundHalfEven(__int128(a.raw()) * Money::Scale, b.raw());
-        break;
-    default:
-        break;
-    }
-    if (raw > std::numeric_limits<qint64>::max() || raw < -std::numeric_limits<qint64>::max()) {
+        // The display writes the amount's magnitude: the one amount without
+        // a positive counterpart is out of range for it too.
+        static_cast<void>(-result);
+        m_accumulator = result;
+    } catch (const MoneyError &) {
+        // Beyond the range or a division by zero: the display says "Ошибка".
         m_error = true;
-        return;
     }
-    m_accumulator = Money::fromRaw(qint64(raw));
 }
 
 void CalculatorPopup::press(const QString &key)

@@ -38,6 +38,11 @@ public:
     QWidget *firstControl() const;
 
 protected:
+    // The showing and closing hooks. A window overrides them only to call
+    // its own handlers FormShow() and FormClose(): the handlers keep the
+    // names the window's design gives them, as every handler does (N9Click,
+    // sbAddClick), while the hooks are this class's, named as Qt names its
+    // own, so the two kinds of name never mix in one declaration.
     virtual void formShow() {}
     virtual void formClose() {}
     // Gives up the edit pending in the window (a cell or a line being

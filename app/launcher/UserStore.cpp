@@ -1,5 +1,6 @@
 #include "app/launcher/UserStore.h"
 
+#include "data/Connection.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -24,15 +25,18 @@ QString prepareUserFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         return QStringLiteral("Не удалось создать папку «%1» для базы данных.").arg(QDir::toNativeSeparators(folder));
-    const QString path = QDir(folder).filePath(QString::fromLatin1(store::FileName));
+    const QString path = QDir(folder).filePath(QString::fromLatin1(Connection::FileName));
     const QFileInfo file(path);
     if (file.exists() || file.isSymLink())
         return {};
-    const QString error = store::create(path);
-    // A second start at the same moment may have written it first.
-    if (!error.isEmpty() && !QFileInfo::exists(path))
-        return QStringLiteral("Не удалось создать пустую базу данных «%1»: %2")
-            .arg(QDir::toNativeSeparators(path), error);
+    try {
+        store::create(path);
+    } catch (const store::StoreError &e) {
+        // A second start at the same moment may have written it first.
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("Не удалось создать пустую базу данных «%1»: %2")
+                .arg(QDir::toNativeSeparators(path), e.message());
+    }
     return {};
 }
 

@@ -166,7 +166,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
-        QCOMPARE(store::create(path), QString());
+        store::create(path);
         QStringList found;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("schema"));

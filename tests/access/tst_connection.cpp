@@ -306,9 +306,10 @@ private Q_SLOTS:
         dm.ADO()->setUpgrade([&](const QSqlDatabase &db, int from) {
             versions << from;
             if (!refusal.isEmpty())
-                return refusal;
+                throw DataError(refusal);
             QSqlQuery q(db);
-            return q.exec(QStringLiteral("PRAGMA user_version = 2")) ? QString() : q.lastError().text();
+            if (!q.exec(QStringLiteral("PRAGMA user_version = 2")))
+                throw DataError::fromSql(q.lastError());
         });
         const QString message = openMessage(dm);
         QVERIFY2(message.contains(QStringLiteral("с версии схемы 1 до 2: нельзя")), qPrintable(message));

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(prepareUserFolder(folder), QString());
         const QString path = folder + QStringLiteral("/Tarvo.mdb");
         QVERIFY(QFileInfo(path).isFile());
-        QCOMPARE(tarvo::store::check(path), QString());
+        QCOMPARE(tarvo::store::check(path).problems, QStringList());
         QCOMPARE(count(path, QStringLiteral("SELECT count(*) FROM SETUP")), qint64(1));
         QCOMPARE(count(path, QStringLiteral("SELECT count(*) FROM DISTRIBUTOR")), qint64(0));
         QCOMPARE(count(path, QStringLiteral("SELECT count(*) FROM \"ORDER\"")), qint64(0));
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(proc + QStringLiteral("exe")).symLinkTarget(), program, 30000);
         const QString folder = QDir(home.path()).filePath(QStringLiteral(".local/share/tarvo"));
         QCOMPARE(QFileInfo(proc + QStringLiteral("cwd")).symLinkTarget(), QFileInfo(folder).canonicalFilePath());
-        QCOMPARE(tarvo::store::check(folder + QStringLiteral("/Tarvo.mdb")), QString());
+        QCOMPARE(tarvo::store::check(folder + QStringLiteral("/Tarvo.mdb")).problems, QStringList());
         ::kill(pid_t(launcher.processId()), SIGKILL);
         QVERIFY(launcher.waitForFinished(10000));
         const QString said = QString::fromUtf8(launcher.readAllStandardError());

@@ -218,7 +218,7 @@ private Q_SLOTS:
         QVERIFY2(shown.contains(QStringLiteral("Tarvo.mdb")) && shown.contains(QStringLiteral("не найден")),
                  qPrintable(shown));
 
-        QCOMPARE(store::create(QDir::current().absoluteFilePath(QStringLiteral("Tarvo.mdb"))), QString());
+        store::create(QDir::current().absoluteFilePath(QStringLiteral("Tarvo.mdb")));
         QVERIFY(ui::guard([&] { ds.open(); }));
         QVERIFY(ds.isActive());
         ds.close();

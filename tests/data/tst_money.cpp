@@ -1,4 +1,5 @@
 #include "data/DataError.h"
+#include "data/MoneyError.h"
 #include "data/Money.h"
 #include "data/StoreValue.h"
 
@@ -29,6 +30,8 @@ private slots:
     void arithmetic();
     void product_data();
     void product();
+    void quotient_data();
+    void quotient();
     void rounded_data();
     void rounded();
     void toPlainString_data();
@@ -203,6 +206,36 @@ void TstMoney::product()
     QCOMPARE((y * x).raw(), expected.raw());
 }
 
+void TstMoney::quotient_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("quotient");
+
+    QTest::newRow("exact") << "15" << "4" << "3.75";
+    QTest::newRow("one third rounds down") << "1" << "3" << "0.3333";
+    QTest::newRow("two thirds rounds up") << "2" << "3" << "0.6667";
+    QTest::newRow("half, even stays") << "0.0001" << "2" << "0";
+    QTest::newRow("half, odd goes up") << "0.0003" << "2" << "0.0002";
+    QTest::newRow("negative half, odd") << "-0.0003" << "2" << "-0.0002";
+    QTest::newRow("both negative") << "-10" << "-4" << "2.5";
+    QTest::newRow("negative divisor") << "10" << "-4" << "-2.5";
+    QTest::newRow("negative divisor, half to even") << "0.0003" << "-2" << "-0.0002";
+    QTest::newRow("both negative, half to even") << "-0.0001" << "-2" << "0";
+    QTest::newRow("by a fraction") << "1" << "0.0001" << "10000";
+    QTest::newRow("largest by one") << "922337203685477.5807" << "1" << "922337203685477.5807";
+}
+
+void TstMoney::quotient()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, quotient);
+    const Money x = Money::parse(a).value();
+    const Money y = Money::parse(b).value();
+    QCOMPARE((x / y).raw(), Money::parse(quotient).value().raw());
+}
+
 void TstMoney::rounded_data()
 {
     QTest::addColumn<QString>("value");
@@ -290,6 +323,8 @@ void TstMoney::overflowIsRefused_data()
     QTest::newRow("product narrowing") << MoneyOp([=] { return max * Money::fromRaw(10001); });
     QTest::newRow("rounding up at the top") << MoneyOp([=] { return max.roundedToWhole(); });
     QTest::newRow("double too large") << MoneyOp([] { return Money::fromDouble(1e16); });
+    QTest::newRow("quotient past the top") << MoneyOp([=] { return max / Money::fromRaw(5000); });
+    QTest::newRow("quotient by zero") << MoneyOp([=] { return tenth / Money(); });
     QTest::newRow("double infinite") << MoneyOp([] { return Money::fromDouble(-std::numeric_limits<double>::infinity()); });
 }
 
@@ -300,8 +335,10 @@ void TstMoney::overflowIsRefused()
     try {
         const Money wrong = operation();
         message = QStringLiteral("no error, got %1").arg(wrong.toPlainString());
-    } catch (const tarvo::DataError &e) {
-        message = e.message();
+    } catch (const tarvo::MoneyError &e) {
+        // Its own type, still a DataError for the places that show the store's errors.
+        const tarvo::DataError &asDataError = e;
+        message = asDataError.message();
     }
     QCOMPARE(message, QStringLiteral("Сумма слишком велика."));
 }

@@ -26,9 +26,12 @@ StoreFixture::StoreFixture()
         return;
     }
     m_path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
-    m_error = tarvo::store::create(m_path);
-    if (!m_error.isEmpty())
+    try {
+        tarvo::store::create(m_path);
+    } catch (const tarvo::store::StoreError &e) {
+        m_error = e.message();
         return;
+    }
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     d.setDatabaseName(m_path);
     if (!d.open()) {
@@ -244,26 +247,34 @@ QStringList StoreFixture::declaredColumns(const QString &statement) const
     return result;
 }
 
+QString StoreFixture::failureOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const tarvo::store::StoreError &e) {
+        return e.message();
+    }
+    return {};
+}
+
 QString StoreFixture::writeVersion1Store(const QString &path)
 {
     using namespace tarvo::store;
-    StoreConnection connection(path, StoreConnection::Create);
-    QString error = connection.open();
-    const QSqlDatabase d = connection.db();
-    if (error.isEmpty())
-        error = tarvo::store::exec(d, QStringLiteral("BEGIN"));
-    for (const char *script : {":/tarvo/store-v1/schema.sql", ":/tarvo/store-v1/queries.sql",
-                               ":/tarvo/store-v1/procedures.sql"}) {
-        if (error.isEmpty())
-            error = runScript(d, QString::fromLatin1(script));
+    try {
+        StoreConnection connection(path, StoreConnection::Create);
+        connection.open();
+        const QSqlDatabase d = connection.db();
+        tarvo::store::exec(d, QStringLiteral("BEGIN"));
+        for (const char *script : {":/tarvo/store-v1/schema.sql", ":/tarvo/store-v1/queries.sql",
+                                   ":/tarvo/store-v1/procedures.sql"})
+            runScript(d, QString::fromLatin1(script));
+        tarvo::store::exec(d, QStringLiteral("PRAGMA application_id = %1").arg(applicationId()));
+        tarvo::store::exec(d, QStringLiteral("PRAGMA user_version = 1"));
+        tarvo::store::exec(d, QStringLiteral("COMMIT"));
+    } catch (const StoreError &e) {
+        return e.message();
     }
-    if (error.isEmpty())
-        error = tarvo::store::exec(d, QStringLiteral("PRAGMA application_id = %1").arg(applicationId()));
-    if (error.isEmpty())
-        error = tarvo::store::exec(d, QStringLiteral("PRAGMA user_version = 1"));
-    if (error.isEmpty())
-        error = tarvo::store::exec(d, QStringLiteral("COMMIT"));
-    return error;
+    return {};
 }
 
 QString StoreFixture::lines(std::initializer_list<const char *> parts)

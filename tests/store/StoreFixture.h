@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -71,6 +72,9 @@ public:
     // them (sqlite3_column_decltype): "NAME:TYPE" per column, "NAME:" where
     // there is none.
     QStringList declaredColumns(const QString &sql) const;
+
+    // The message of the StoreError `call` throws; empty when it throws none.
+    static QString failureOf(const std::function<void()> &call);
 
     // Writes a store of schema version 1 (the definition before the date,
     // money and advance rules) to `path`; returns an error text.

@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.mdb"));
         const QDate today = QDate::currentDate();
-        QCOMPARE(tarvo::store::generate(path, false, {300, 2500}, today), QString());
-        QCOMPARE(tarvo::store::check(path), QString());
+        tarvo::store::generate(path, false, {300, 2500}, today);
+        QCOMPARE(tarvo::store::check(path).problems, QStringList());
         QCOMPARE(scalar(path, QStringLiteral("SELECT count(*) FROM \"ORDER\"")).toInt(), 300);
         QCOMPARE(scalar(path, QStringLiteral("SELECT count(*) FROM ORDER_LINE")).toInt(), 2500);
         QVERIFY(scalar(path, QStringLiteral("SELECT count(*) FROM DISTRIBUTOR")).toInt() >= 10);
@@ -109,7 +109,12 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("s.mdb"));
-        const QString error = tarvo::store::generate(path, false, {orders, lines});
+        QString error;
+        try {
+            tarvo::store::generate(path, false, {orders, lines});
+        } catch (const tarvo::store::StoreError &e) {
+            error = e.message();
+        }
         QCOMPARE(error.isEmpty(), ok);
         QCOMPARE(QFile::exists(path), ok);
         if (ok) {

@@ -68,6 +68,27 @@ QList<QVariantList> read(const QString &path, const QString &sql)
     return rows;
 }
 
+// Opens Tarvo.mdb in `folder` as the program does, upgrade included; returns
+// the open's error, empty when the store opened.
+QString openAsTheProgram(const QString &folder)
+{
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder);
+    QString openError;
+    {
+        tarvo::Connection connection;
+        connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
+        connection.setUpgrade(&tarvo::store::upgrade);
+        try {
+            connection.database();
+        } catch (const tarvo::DataError &e) {
+            openError = e.message();
+        }
+    }
+    QDir::setCurrent(saved);
+    return openError;
+}
+
 } // namespace
 
 class TestStoreSchema : public QObject
@@ -84,7 +105,7 @@ private slots:
         QCOMPARE(f.scalar(QStringLiteral("PRAGMA application_id")).toInt(),
                  tarvo::store::applicationId());
         QVERIFY(tarvo::store::applicationId() != 0);
-        QCOMPARE(tarvo::store::check(f.path()), QString());
+        QCOMPARE(tarvo::store::check(f.path()).problems, QStringList());
     }
 
     // "select * from <name>": the columns and what sqlite3_column_decltype
@@ -182,14 +203,15 @@ private slots:
         file.write("not a store");
         file.close();
 
-        QCOMPARE(tarvo::store::create(path), QStringLiteral("Файл «%1» уже существует").arg(path));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }),
+                 QStringLiteral("Файл «%1» уже существует").arg(path));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("not a store"));
         file.close();
 
         QStringList notes;
-        QCOMPARE(tarvo::store::create(path, true, &notes), QString());
-        QCOMPARE(tarvo::store::check(path), QString());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path, true, &notes); }), QString());
+        QCOMPARE(tarvo::store::check(path).problems, QStringList());
         QVERIFY2(notes.contains(QStringLiteral("Прежнее хранилище сохранено как «%1.bak»").arg(path)),
                  qPrintable(notes.join(QLatin1Char('\n'))));
         QFile backup(path + QStringLiteral(".bak"));
@@ -198,14 +220,14 @@ private slots:
         backup.close();
 
         // A second and a third replacement keep the earlier copies.
-        QCOMPARE(tarvo::store::demo(path, true), QString());
-        QCOMPARE(tarvo::store::create(path, true), QString());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::demo(path, true); }), QString());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path, true); }), QString());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
                  (QStringList{"Tarvo.mdb", "Tarvo.mdb.bak", "Tarvo.mdb.bak.2", "Tarvo.mdb.bak.3"}));
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QCOMPARE(backup.readAll(), QByteArray("not a store"));
-        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.2")), QString());   // the empty store
-        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.3")), QString());   // the demo
+        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.2")).problems, QStringList());   // the empty store
+        QCOMPARE(tarvo::store::check(path + QStringLiteral(".bak.3")).problems, QStringList());   // the demo
     }
 
     // A store of version 1, opened by the program, is brought up to date in
@@ -222,15 +244,14 @@ private slots:
                               "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (1, 1, 10)",
                               "INSERT INTO AVANS (Data, SUMMA) VALUES ('2025-01-01', 1)"}),
                  QString());
-        QStringList notes;
-        int version = 0;
-        QCOMPARE(tarvo::store::check(path, &notes, &version),
-                 QStringLiteral("Нарушают правила хранилища (строк: 1): заказы с датой не в виде ГГГГ-ММ-ДД от "
-                                "01.01.1900 до 31.12.9999\n"
-                                "Нарушают правила хранилища (строк: 1): дистрибьюторы с датой рождения не в виде "
-                                "ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"));
-        QCOMPARE(notes, QStringList());
-        QCOMPARE(version, 1);
+        const tarvo::store::CheckReport before = tarvo::store::check(path);
+        QCOMPARE(before.problems,
+                 QStringList({QStringLiteral("Нарушают правила хранилища (строк: 1): заказы с датой не в виде "
+                                             "ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999"),
+                              QStringLiteral("Нарушают правила хранилища (строк: 1): дистрибьюторы с датой "
+                                             "рождения не в виде ГГГГ-ММ-ДД от 01.01.1900 до 31.12.9999")}));
+        QCOMPARE(before.notes, QStringList());
+        QCOMPARE(before.version, 1);
         QByteArray original;
         {
             QFile file(path);
@@ -238,21 +259,7 @@ private slots:
             original = file.readAll();
         }
 
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QString openError;
-        {
-            tarvo::Connection connection;
-            connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
-            connection.setUpgrade(&tarvo::store::upgrade);
-            try {
-                connection.database();
-            } catch (const tarvo::DataError &e) {
-                openError = e.message();
-            }
-        }
-        QDir::setCurrent(saved);
-        QCOMPARE(openError, QString());
+        QCOMPARE(openAsTheProgram(dir.path()), QString());
         // The store as it was is kept beside it, byte for byte.
         {
             QFile backup(path + QStringLiteral(".bak"));
@@ -276,16 +283,52 @@ private slots:
                  (QList<QVariantList>{{"ID_ORDER,ID_GOOD,QUANTITY"}}));
         const QString refused = spoil(path, {"INSERT INTO Add_Avans VALUES (1)"});
         QVERIFY2(refused.contains(QStringLiteral("Процедура Add_Avans вызывается без параметров")), qPrintable(refused));
-        notes.clear();
-        QCOMPARE(tarvo::store::check(path, &notes), QString());
-        QCOMPARE(notes, QStringList());
+        const tarvo::store::CheckReport after = tarvo::store::check(path);
+        QCOMPARE(after.problems, QStringList());
+        QCOMPARE(after.notes, QStringList());
+        QCOMPARE(after.version, 2);
+    }
+
+    // An upgrade the store refuses throws StoreError; the program's open
+    // tells it as the reason the store cannot be opened, and the store keeps
+    // its version and its rows.
+    void refusedUpgradeIsTheOpenError()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::writeVersion1Store(path), QString());
+        // A table in the place of a stored query this version lays.
+        QCOMPARE(spoil(path, {"CREATE TABLE GOOD_Write (a)",
+                              "INSERT INTO Good_Insert VALUES ('Шампунь', 150.5, 1)"}),
+                 QString());
+
+        const QString openError = openAsTheProgram(dir.path());
+        QVERIFY2(openError.startsWith(QStringLiteral("Не удалось обновить базу данных «"))
+                     && openError.contains(QStringLiteral("Tarvo.mdb» с версии схемы 1 до 2: ")),
+                 qPrintable(openError));
+        QVERIFY2(openError.contains(QLatin1String("GOOD_Write")), qPrintable(openError));
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{1}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT GOOD_NAME FROM GOOD")), (QList<QVariantList>{{"Шампунь"}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT type FROM sqlite_schema WHERE name = 'GOOD_Write'")),
+                 (QList<QVariantList>{{"table"}}));
+    }
+
+    // upgrade() knows no version below 1.
+    void upgradeRefusesAnUnknownVersion()
+    {
+        StoreFixture f;
+        QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::upgrade(f.db(), 0); }),
+                 QStringLiteral("Версия схемы 0 неизвестна"));
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
     }
 
     void createIntoMissingFolder()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("no/such/Tarvo.mdb"));
-        QVERIFY(!tarvo::store::create(path).isEmpty());
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }),
+                 QStringLiteral("Папка «%1» не существует").arg(dir.filePath(QStringLiteral("no/such"))));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -332,7 +375,7 @@ private slots:
                                   QStringLiteral("PRAGMA user_version = 2")}),
                      QString());
         } else if (kind != QLatin1String("missing")) {
-            QCOMPARE(tarvo::store::create(path), QString());
+            QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
             if (kind == QLatin1String("version"))
                 QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 3")}), QString());
             if (kind == QLatin1String("version0"))
@@ -358,7 +401,8 @@ private slots:
                                       "DELETE FROM GOOD"}),
                          QString());
         }
-        QCOMPARE(tarvo::store::check(path), message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+        QCOMPARE(tarvo::store::check(path).problems.join(QLatin1Char('\n')),
+                 message.contains(QLatin1String("%1")) ? message.arg(path) : message);
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
     }
 };

@@ -279,6 +279,9 @@ void TestFields::calculator_data()
     QTest::newRow("operator twice keeps the last") << "10" << "+ - 4 =" << "6";
     QTest::newRow("division by zero") << "5" << "/ 0 =" << "Ошибка";
     QTest::newRow("key after error starts afresh") << "5" << "/ 0 = 7" << "7";
+    QTest::newRow("product beyond the range") << "922337203685477" << "* 1 0 =" << "Ошибка";
+    QTest::newRow("sum beyond the range") << "922337203685477" << "+ 1 =" << "Ошибка";
+    QTest::newRow("quotient beyond the range") << "922337203685477" << "/ 0 , 5 =" << "Ошибка";
     QTest::newRow("clear") << "5" << "+ 3 C" << "0";
     QTest::newRow("backspace") << "0" << "1 2 3 <" << "12";
     QTest::newRow("negative result") << "2" << "- 5 =" << "-3";

@@ -29,11 +29,9 @@ constexpr int Goods = 5;
 // The store the writers start from: one distributor, a few goods.
 QString setUpStore(CrashModel &model)
 {
-    QString error = store::create(QDir::current().absoluteFilePath(QString::fromLatin1(store::FileName)));
-    if (!error.isEmpty())
-        return error;
     Connection connection;
     try {
+        store::create(QDir::current().absoluteFilePath(QString::fromLatin1(Connection::FileName)));
         QSqlQuery q(connection.database());
         if (!q.exec(QStringLiteral("INSERT INTO Distributor_Insert VALUES ('Иванов Иван Иванович', "
                                    "'г. Москва' || char(13, 10), '', '1970-01-15')")))
@@ -106,9 +104,9 @@ int runDriver(const DriverOptions &options)
     }
     const QString saved = QDir::currentPath();
     QDir::setCurrent(folder);
-    const QString storePath = QDir::current().absoluteFilePath(QString::fromLatin1(store::FileName));
+    const QString storePath = QDir::current().absoluteFilePath(QString::fromLatin1(Connection::FileName));
     if (QFileInfo::exists(storePath)) {
-        err << "В папке " << folder << " уже есть " << store::FileName << '\n';
+        err << "В папке " << folder << " уже есть " << Connection::FileName << '\n';
         return 2;
     }
 
