@@ -161,15 +161,21 @@ int main(int argc, char *argv[])
         // Open and first paint, then a sort by the distributor's name.
         QElapsedTimer t;
         t.start();
+        double cpu = threadCpuSeconds();
         showAsMenu(window, [&] {
             window.grab();
             program.open << seconds(t);
+            const double openCpu = threadCpuSeconds() - cpu;
             rows = orders->rowCount();
             t.restart();
+            cpu = threadCpuSeconds();
             clickTitle(grid, 5);
             settle();
             window.grab();
             program.sort << seconds(t);
+            if (qEnvironmentVariableIsSet("TARVO_BENCH_DETAIL"))
+                err << "open: " << program.open.last() << " cpu " << openCpu << "; sort: " << program.sort.last()
+                    << " cpu " << threadCpuSeconds() - cpu << "\n";
             window.close();
         });
         shellRun(QString::fromLatin1(bench::ShellOpen), sqlite.open);
@@ -178,9 +184,12 @@ int main(int argc, char *argv[])
         // Opened again with that sort in effect; a posted line of an open
         // order (one not before its lock date) among the first rows.
         t.restart();
+        cpu = threadCpuSeconds();
         showAsMenu(window, [&] {
             window.grab();
             program.reopen << seconds(t);
+            if (qEnvironmentVariableIsSet("TARVO_BENCH_DETAIL"))
+                err << "reopen: " << program.reopen.last() << " cpu " << threadCpuSeconds() - cpu << "\n";
             const int date = orders->fieldIndex(QStringLiteral("DATE"));
             const int lock = orders->fieldIndex(QStringLiteral("Lock"));
             for (int r = 0; r < std::min(orders->rowCount(), 5000); ++r) {
