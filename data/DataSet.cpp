@@ -230,10 +230,19 @@ int DataSet::findRow(const QString &field, const QVariant &value) const
 
 int DataSet::findRowInColumn(int column, const QVariant &value) const
 {
-    // A search needs every key listed; by another column than the key,
-    // every row read.
-    if (m_rows.isKeyed())
+    // A key among those listed is found without the rest (a refresh going
+    // back to the current record); any other search needs every key listed,
+    // and by another column than the key, every row read.
+    if (m_rows.isKeyed() && !m_rows.hasAllKeys()) {
+        bool isNumber = false;
+        const qint64 key = value.toLongLong(&isNumber);
+        if (column == m_rows.keyColumn() && isNumber) {
+            const int r = m_rows.knownRowOf(key);
+            if (r >= 0)
+                return r;
+        }
         const_cast<DataSet *>(this)->readAllKeys();
+    }
     if (m_rows.isKeyed() && column != m_rows.keyColumn()) {
         // A search by another column than the key needs every row.
         for (int r = 0; r < m_rows.size(); ++r) {

@@ -44,6 +44,9 @@ public:
     // known: row < knownKeys()).
     qint64 keyAt(int row) const { return m_keys.at(row); }
     int knownKeys() const { return int(m_keys.size()); }
+    // The row of a key among those known, -1 when none (a linear search:
+    // for the short first part of a list).
+    int knownRowOf(qint64 key) const { return int(m_keys.indexOf(key)); }
     bool hasAllKeys() const { return !m_keyed || m_keys.size() == m_rows.size(); }
 
     // A row read (the caller makes sure it is).

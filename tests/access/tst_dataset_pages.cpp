@@ -209,6 +209,9 @@ private Q_SLOTS:
         const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
         DataSet ds(QStringLiteral("aqOrders"));
         openLongList(ds);
+        // One of the keys listed: found among them.
+        QCOMPARE(ds.findRow(QStringLiteral("ID_ORDER"), stored[200]), 200);
+        QCOMPARE(ds.knownKeyCount(), DataSet::FirstKeys);
         QVERIFY(ds.locate(QStringLiteral("ID_ORDER"), stored[700]));
         QCOMPARE(ds.row(), 700);
         QCOMPARE(ds.findRow(QStringLiteral("ID_ORDER"), stored[LongOrders - 1]), LongOrders - 1);
