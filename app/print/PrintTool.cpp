@@ -11,6 +11,7 @@
 #include "report/ReportError.h"
 #include "tax/NspReport.h"
 #include "tax/PPReport.h"
+#include "tax/TaxFields.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -100,16 +101,15 @@ void printTaxReturn(const Request &request)
     DataSet periods(QStringLiteral("aqPeriods"));
     NspReport::setUpPeriodList(&periods);
     periods.open();
-    if (!periods.locate(QStringLiteral("Period"), request.argument)) {
+    if (!periods.locate(fields::tax::PeriodName, request.argument)) {
         QStringList names;
         for (int row = 0; row < periods.rowCount(); ++row)
-            names << QLatin1String("  ") + periods.valueAt(row, periods.fieldIndex(QStringLiteral("Period"))).toString();
+            names << QLatin1String("  ") + periods.valueAt(row, periods.fieldIndex(fields::tax::PeriodName)).toString();
         throw PrintError(QStringLiteral("Период «%1» не найден. Периоды базы данных:\n%2")
                              .arg(request.argument, names.join(QLatin1Char('\n'))));
     }
     NspReport taxReturn;
-    taxReturn.linkPeriodList(&periods);
-    taxReturn.open();
+    taxReturn.open(*NspReport::currentPeriod(periods));
     report::exportDocument(taxReturn.prepare(), format, request.output);
 }
 

@@ -62,7 +62,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_report.close();
-        m_report.linkPeriodList(nullptr);
         m_periods.close();
         m_doc.reset();
     }
@@ -401,8 +400,7 @@ private:
         m_periods.open();
         if (!m_periods.locate(QStringLiteral("Period"), period))
             qWarning("no period %s", qPrintable(period));
-        m_report.linkPeriodList(&m_periods);
-        m_report.open();
+        m_report.open(NspReport::currentPeriod(m_periods).value_or(Period{}));
         return m_report.prepare();
     }
 
