@@ -7,6 +7,7 @@
 #include "data/DataSet.h"
 #include "data/StorePath.h"
 #include "orders/CheckReport.h"
+#include "orders/OrdersFields.h"
 #include "report/Export.h"
 #include "report/ReportError.h"
 #include "tax/NspReport.h"
@@ -74,7 +75,7 @@ void printReceipt(const Request &request)
     const int id = positiveNumber(request.argument, QStringLiteral("Номер заказа"));
     DataSet order(QStringLiteral("aqOrder"));
     order.setSql({QString::fromLatin1(sql::PrintOrderSelect), QString::fromLatin1(sql::PrintOrderWhere)});
-    order.setParam(QStringLiteral("ID_ORDER"), id);
+    order.setParam(fields::orders::IdOrder, id);
     order.open();
     if (order.isEmpty())
         throw PrintError(QStringLiteral("Заказ № %1 не найден.").arg(id));
