@@ -12,6 +12,7 @@
 #include "orders/CheckReport.h"
 #include "tax/NspReport.h"
 #include "tax/PPReport.h"
+#include "tax/TaxFields.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -244,7 +245,7 @@ private:
     {
         NspReport::setUpPeriodList(&m_periods);
         m_periods.open();
-        if (!m_periods.locate(QStringLiteral("Period"), period))
+        if (!m_periods.locate(fields::tax::PeriodName, period))
             qWarning("no period %s", qPrintable(period));
         m_nsp.open(NspReport::currentPeriod(m_periods).value_or(Period{}));
         return m_nsp.prepare();

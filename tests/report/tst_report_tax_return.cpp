@@ -8,6 +8,7 @@
 #include "data/DataSet.h"
 #include "report/Export.h"
 #include "tax/NspReport.h"
+#include "tax/TaxFields.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -398,7 +399,7 @@ private:
     {
         NspReport::setUpPeriodList(&m_periods);
         m_periods.open();
-        if (!m_periods.locate(QStringLiteral("Period"), period))
+        if (!m_periods.locate(fields::tax::PeriodName, period))
             qWarning("no period %s", qPrintable(period));
         m_report.open(NspReport::currentPeriod(m_periods).value_or(Period{}));
         return m_report.prepare();

@@ -11,6 +11,7 @@
 #include "tax/PeriodsUnit.h"
 #include "tax/RepNspUnit.h"
 #include "tax/TaxCalculation.h"
+#include "tax/TaxFields.h"
 #include "ui/Guard.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ private Q_SLOTS:
             noValue = m_periods->chosen();
             w->findChild<QComboBox *>(QStringLiteral("dlbPeriods"))->setCurrentIndex(1);
             chosen = dialogState(w);
-            current = periods->asString(QStringLiteral("Period"));
+            current = periods->asString(fields::tax::PeriodName);
             value = m_periods->chosen();
             click(w, "rsbOk");
         }});
