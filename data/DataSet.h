@@ -62,6 +62,17 @@ public:
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
 
+    // --- Order
+    // Sorts the rows by one field from the next open: the text's order line
+    // (every line after the first) becomes orderByLine() of the field. The
+    // field must be a data field the data set has (as last read, or defined);
+    // another name is refused with a DataError and the text stays.
+    void setOrderBy(const QString &field, bool descending);
+    // The order line: "order by " and the name, quoted unless a plain word not
+    // the store's own (ID_GOOD; "Order"); a text field in the alphabetical
+    // order a Russian reader expects (Collation.h); " desc" for a descending sort.
+    static QString orderByLine(const QString &field, bool descending, bool text);
+
     // --- Master link: each parameter takes the value of the master's field of
     // the same name; the data set re-reads when the master moves; a row
     // inserted here receives the master's values in fields of the same names.

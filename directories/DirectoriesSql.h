@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/ListSortSql.h"
-
 // SQL sent by the directories windows: the distributors list and the goods
 // list, and the names of the stored procedures they run. A statement is its
 // lines joined by line breaks.
@@ -17,8 +15,8 @@ inline constexpr const char *DistributorListOrderById = "ORDER BY ID_DISTRIBUTOR
 inline constexpr const char *GoodListSelect = "SELECT * FROM Good";
 inline constexpr const char *GoodListOrderById = "ORDER BY ID_GOOD";
 
-// The order line after a click on a column title of either list:
-// ListSortPrefix + the column's field name (+ ListSortDescending).
+// After a click on a column title of either list the order line is the one
+// the data set writes for that column (DataSet::setOrderBy).
 
 // Stored procedures, called with their parameters by position.
 // Distributor_Insert(P_FIO, P_ADDRESS, P_PHONE text; P_BIRTHDAY date)

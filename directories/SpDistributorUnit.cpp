@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/StoredProc.h"
 #include "directories/AddressBox.h"
+#include "directories/DirectoriesFields.h"
 #include "directories/DirectoriesSql.h"
 #include "directories/DistrbutorEditUnit.h"
 #include "ui/Guard.h"
@@ -10,13 +11,9 @@
 
 namespace tarvo {
 
-namespace {
+using namespace fields::directories;
 
-const QString IdDistributor = QStringLiteral("ID_DISTRIBUTOR");
-const QString Fio = QStringLiteral("FIO");
-const QString Address = QStringLiteral("ADDRESS");
-const QString Phone = QStringLiteral("PHONE");
-const QString Birthday = QStringLiteral("BIRTHDAY");
+namespace {
 
 SortableListForm::Layout distributorsLayout()
 {

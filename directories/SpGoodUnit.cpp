@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "data/StoredProc.h"
+#include "directories/DirectoriesFields.h"
 #include "directories/DirectoriesSql.h"
 #include "directories/GoodEditUnit.h"
 #include "ui/Guard.h"
@@ -10,12 +11,9 @@
 
 namespace tarvo {
 
-namespace {
+using namespace fields::directories;
 
-const QString IdGood = QStringLiteral("ID_GOOD");
-const QString GoodName = QStringLiteral("GOOD_NAME");
-const QString Price = QStringLiteral("PRICE");
-const QString NsP = QStringLiteral("NsP");
+namespace {
 
 SortableListForm::Layout goodsLayout()
 {
@@ -131,7 +129,7 @@ std::optional<bool> TfmGoodsList::goodInUse(int idGood)
         aqGoodLines->close();
         aqGoodLines->setParam(IdGood, idGood);
         aqGoodLines->open();
-        const bool inUse = aqGoodLines->asInteger(QStringLiteral("LINE_COUNT")) > 0;
+        const bool inUse = aqGoodLines->asInteger(LineCount) > 0;
         aqGoodLines->close();
         return inUse;
     } catch (const DataError &) {

@@ -2,12 +2,15 @@
 
 #include "data/DataSet.h"
 #include "orders/CheckLayout.h"
+#include "orders/OrdersFields.h"
 #include "orders/OrdersSql.h"
 #include "report/Paginator.h"
 #include "report/RowSource.h"
 #include "report/TextMeasurer.h"
 
 namespace tarvo {
+
+using namespace fields::orders;
 
 CheckReport::CheckReport(QObject *parent)
     : QObject(parent)
@@ -16,36 +19,36 @@ CheckReport::CheckReport(QObject *parent)
 {
     setObjectName(QStringLiteral("qrCheck"));
     m_aqCheck->setSql({QString::fromLatin1(sql::CheckSelect), QString::fromLatin1(sql::CheckWhere)});
-    FieldDef line = FieldDef::data(QStringLiteral("ID_ORDER_LINE"), FieldType::Integer);
+    FieldDef line = FieldDef::data(IdOrderLine, FieldType::Integer);
     line.readOnly = true;
-    FieldDef distributor = FieldDef::data(QStringLiteral("ID_DISTRIBUTOR"), FieldType::Integer);
+    FieldDef distributor = FieldDef::data(IdDistributor, FieldType::Integer);
     distributor.readOnly = true;
-    auto text = [](const char *name) {
-        FieldDef d = FieldDef::data(QString::fromLatin1(name), FieldType::Text);
+    auto text = [](const QString &name) {
+        FieldDef d = FieldDef::data(name, FieldType::Text);
         d.size = 50;
         return d;
     };
     m_aqCheck->setFieldDefs({
-        FieldDef::data(QStringLiteral("ID_ORDER"), FieldType::Integer),
-        FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime, QStringLiteral("dd mmm yyyy")),
-        text("FIO"),
+        FieldDef::data(IdOrder, FieldType::Integer),
+        FieldDef::data(Date, FieldType::DateTime, QStringLiteral("dd mmm yyyy")),
+        text(Fio),
         line,
-        FieldDef::data(QStringLiteral("ID_GOOD"), FieldType::Integer),
-        text("GOOD_NAME"),
-        FieldDef::data(QStringLiteral("QUANTITY"), FieldType::Integer),
-        FieldDef::data(QStringLiteral("PRICE"), FieldType::Currency),
-        FieldDef::data(QStringLiteral("SUMMA"), FieldType::Currency),
-        FieldDef::data(QStringLiteral("NsP_Sum"), FieldType::Float),
+        FieldDef::data(IdGood, FieldType::Integer),
+        text(GoodName),
+        FieldDef::data(Quantity, FieldType::Integer),
+        FieldDef::data(Price, FieldType::Currency),
+        FieldDef::data(Summa, FieldType::Currency),
+        FieldDef::data(CheckNspSum, FieldType::Float),
         distributor,
-        text("ADDRESS"),
-        text("PHONE"),
+        text(Address),
+        text(Phone),
     });
 }
 
 void CheckReport::open(int idOrder)
 {
     m_aqCheck->close();
-    m_aqCheck->setParam(QStringLiteral("ID_ORDER"), idOrder);
+    m_aqCheck->setParam(IdOrder, idOrder);
     m_aqCheck->open();
 }
 

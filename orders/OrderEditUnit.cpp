@@ -1,6 +1,7 @@
 #include "orders/OrderEditUnit.h"
 
 #include "data/DataSet.h"
+#include "orders/OrdersFields.h"
 #include "orders/OrdersSql.h"
 #include "ui/DateEdit.h"
 #include "ui/FlatButton.h"
@@ -15,6 +16,8 @@
 
 namespace tarvo {
 
+using namespace fields::orders;
+
 namespace {
 
 constexpr int FieldWidth = 121;
@@ -23,7 +26,6 @@ constexpr int ChoiceWidth = 409;
 constexpr int ButtonWidth = 113;
 constexpr int ButtonHeight = 27;
 
-const QString IdDistributor = QStringLiteral("ID_DISTRIBUTOR");
 
 } // namespace
 
@@ -33,7 +35,7 @@ TfmOrderEdit::TfmOrderEdit(QWidget *parent)
 {
     aqDistributors->setSql({QString::fromLatin1(sql::OrderEditDistributorsSelect),
                             QString::fromLatin1(sql::OrderEditDistributorsOrder)});
-    aqDistributors->setFieldDefs({FieldDef::data(QStringLiteral("BIRTHDAY"), FieldType::DateTime)});
+    aqDistributors->setFieldDefs({FieldDef::data(Birthday, FieldType::DateTime)});
 
     paOrderNum = new QLabel(this);
     paOrderNum->setObjectName(QStringLiteral("paOrderNum"));
@@ -46,8 +48,7 @@ TfmOrderEdit::TfmOrderEdit(QWidget *parent)
     rlcDistributors->setObjectName(QStringLiteral("rlcDistributors"));
     rlcDistributors->setFixedSize(ChoiceWidth, FieldHeight);
     rlcDistributors->setListSource(aqDistributors, IdDistributor,
-                                   {QStringLiteral("FIO"), IdDistributor, QStringLiteral("PHONE"),
-                                    QStringLiteral("ADDRESS")});
+                                   {Fio, IdDistributor, Phone, Address});
     deOrderDate = new ui::DateEdit(this);
     deOrderDate->setObjectName(QStringLiteral("deOrderDate"));
     deOrderDate->setFixedSize(FieldWidth, FieldHeight);

@@ -10,6 +10,7 @@
 #include "data/StoredProc.h"
 #include "orders/OrderEditUnit.h"
 #include "orders/OrderTotals.h"
+#include "orders/OrdersFields.h"
 #include "orders/RepDistributorCheck.h"
 #include "ui/DataGrid.h"
 #include "ui/DbNavigator.h"
@@ -22,12 +23,10 @@
 
 namespace tarvo {
 
+using namespace fields::orders;
+
 namespace {
 
-const QString IdOrder = QStringLiteral("ID_ORDER");
-const QString IdDistributor = QStringLiteral("ID_DISTRIBUTOR");
-const QString Date = QStringLiteral("DATE");
-const QString Lock = QStringLiteral("Lock");
 // The totals' columns of the orders grid.
 constexpr int QtyColumn = 2;
 constexpr int SummColumn = 3;
@@ -55,7 +54,7 @@ void TfmOrders::FormShow()
         aqRate->close();
         aqRate->open();
         if (!aqRate->isEmpty())
-            m_rate = aqRate->asMoney(QStringLiteral("NsP"));
+            m_rate = aqRate->asMoney(NsP);
         aqRate->close();
         aqOrders->close();
         m_totals->invalidate();
@@ -157,8 +156,7 @@ void TfmOrders::aqOrdersAfterScroll()
 void TfmOrders::aqOrdersCalcFields(DataSet &ds)
 {
     if (m_orderFields.count != ds.fieldCount())
-        m_orderFields = {ds.fieldCount(), ds.requireField(IdOrder), ds.requireField(QStringLiteral("QTY")),
-                         ds.requireField(QStringLiteral("SUMM"))};
+        m_orderFields = {ds.fieldCount(), ds.requireField(IdOrder), ds.requireField(Qty), ds.requireField(Summ)};
     const int idOrder = ds.valueOf(m_orderFields.idOrder).toInt();
     const OrderTotals::Totals t = m_totals->totals(idOrder);
     if (t.tooLarge) {
@@ -207,12 +205,12 @@ void TfmOrders::aqOrderLineCalcFields(DataSet &ds)
 {
     if (m_lineFields.count != ds.fieldCount())
         m_lineFields = {ds.fieldCount(),
-                        ds.requireField(QStringLiteral("PRICE")),
-                        ds.requireField(QStringLiteral("QUANTITY")),
-                        ds.requireField(QStringLiteral("SUMMA")),
-                        ds.requireField(QStringLiteral("NSP_SUM")),
-                        ds.requireField(QStringLiteral("Nsp")),
-                        ds.requireField(QStringLiteral("Nsp_Val"))};
+                        ds.requireField(Price),
+                        ds.requireField(Quantity),
+                        ds.requireField(Summa),
+                        ds.requireField(NspSum),
+                        ds.requireField(Nsp),
+                        ds.requireField(NspVal)};
     const LineFields &f = m_lineFields;
     // Exact: the good's price times the quantity; an empty quantity or a
     // good not in the list counts as 0.
@@ -249,12 +247,12 @@ void TfmOrders::refreshCurrentOrder()
     const OrderTotals::Totals t = m_totals->reread(idOrder);
     if (t.tooLarge) {
         m_noTotals.insert(idOrder);
-        aqOrders->setValue(QStringLiteral("QTY"), QVariant());
-        aqOrders->setValue(QStringLiteral("SUMM"), QVariant());
+        aqOrders->setValue(Qty, QVariant());
+        aqOrders->setValue(Summ, QVariant());
     } else {
         m_noTotals.remove(idOrder);
-        aqOrders->setValue(QStringLiteral("QTY"), t.quantity);
-        aqOrders->setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));
+        aqOrders->setValue(Qty, t.quantity);
+        aqOrders->setValue(Summ, QVariant::fromValue(t.amount));
     }
     reportTooLarge();
     // The order's row and its lines are read again once the post or delete

@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "data/RowSource.h"
+#include "orders/OrdersFields.h"
 #include "orders/OrdersSql.h"
 
 #include <cmath>
@@ -10,11 +11,9 @@
 
 namespace tarvo {
 
-namespace {
+using namespace fields::orders;
 
-const QString IdOrder = QStringLiteral("ID_ORDER");
-const QString Qty = QStringLiteral("QTY");
-const QString Summ = QStringLiteral("SUMM");
+namespace {
 
 QList<FieldDef> totalsFields()
 {

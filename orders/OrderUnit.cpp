@@ -8,6 +8,7 @@
 #include "data/StoredProc.h"
 #include "orders/OrderKeys.h"
 #include "orders/OrderTotals.h"
+#include "orders/OrdersFields.h"
 #include "orders/OrdersSql.h"
 #include "ui/DataGrid.h"
 #include "ui/DbNavigator.h"
@@ -23,6 +24,8 @@
 
 namespace tarvo {
 
+using namespace fields::orders;
+
 namespace {
 
 constexpr int PrintWidth = 247;
@@ -32,8 +35,6 @@ constexpr int LinesHeight = 210;
 // characters for an integer) or their title's, when it needs more.
 constexpr int IntegerChars = 10;
 
-const QString IdOrder = QStringLiteral("ID_ORDER");
-const QString IdGood = QStringLiteral("ID_GOOD");
 
 ui::GridColumn column(int field, const QString &title, int width, Qt::Alignment alignment,
                       Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -87,20 +88,18 @@ void TfmOrders::buildDataSets()
 {
     aqGoods = new DataSet(QStringLiteral("aqGoods"), this);
     aqGoods->setSql({QString::fromLatin1(sql::OrderGoodsSelect), QString::fromLatin1(sql::OrderGoodsOrder)});
-    aqGoods->setFieldDefs({FieldDef::data(QStringLiteral("PRICE"), FieldType::Currency),
-                           FieldDef::data(QStringLiteral("NsP"), FieldType::Boolean)});
+    aqGoods->setFieldDefs({FieldDef::data(Price, FieldType::Currency), FieldDef::data(NsP, FieldType::Boolean)});
     aqGoods->setKeyField(IdGood);
 
     aqOrders = new DataSet(QStringLiteral("aqOrders"), this);
     FieldDef idOrder = FieldDef::data(IdOrder, FieldType::Integer);
     idOrder.readOnly = true;
-    FieldDef idDistributor = FieldDef::data(QStringLiteral("ID_DISTRIBUTOR"), FieldType::Integer);
+    FieldDef idDistributor = FieldDef::data(IdDistributor, FieldType::Integer);
     idDistributor.readOnly = true;
-    aqOrders->setFieldDefs({FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime, QStringLiteral("dd.mm.yyyy")),
-                            FieldDef::data(QStringLiteral("Lock"), FieldType::DateTime), idOrder, idDistributor,
-                            FieldDef::calculated(QStringLiteral("QTY"), FieldType::Integer),
-                            FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency,
-                                                 QStringLiteral("currency"))});
+    aqOrders->setFieldDefs({FieldDef::data(Date, FieldType::DateTime, QStringLiteral("dd.mm.yyyy")),
+                            FieldDef::data(Lock, FieldType::DateTime), idOrder, idDistributor,
+                            FieldDef::calculated(Qty, FieldType::Integer),
+                            FieldDef::calculated(Summ, FieldType::Currency, QStringLiteral("currency"))});
     aqOrders->setKeyField(IdOrder);
     aqOrders->setKeyedPages(std::make_shared<const OrderKeys>());
     m_totals = new OrderTotals(this);
@@ -108,7 +107,7 @@ void TfmOrders::buildDataSets()
     aqOrders->setPageHandler([this](const QList<qint64> &keys) { m_totals->readPage(keys); });
     aqRate = new DataSet(QStringLiteral("aqRate"), this);
     aqRate->setSql({QString::fromLatin1(sql::OrderRateSelect)});
-    aqRate->setFieldDefs({FieldDef::data(QStringLiteral("NsP"), FieldType::Currency)});
+    aqRate->setFieldDefs({FieldDef::data(NsP, FieldType::Currency)});
     aqOrders->setCalcFieldsHandler([this](DataSet &ds) { aqOrdersCalcFields(ds); });
     connect(aqOrders, &DataSet::afterScroll, this, [this] { ui::guard([this] { aqOrdersAfterScroll(); }); });
 
@@ -116,31 +115,26 @@ void TfmOrders::buildDataSets()
     aqOrderLine->setSql({QString::fromLatin1(sql::OrderLineSelect), QString::fromLatin1(sql::OrderLineWhere),
                          QString::fromLatin1(sql::OrderLineOrder)});
     aqOrderLine->setMaster(aqOrders);
-    aqOrderLine->setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
-    FieldDef idLine = FieldDef::data(QStringLiteral("ID_ORDER_LINE"), FieldType::Integer);
+    aqOrderLine->setUpdateTable(QStringLiteral("ORDER_LINE"), IdOrderLine);
+    FieldDef idLine = FieldDef::data(IdOrderLine, FieldType::Integer);
     idLine.readOnly = true;
-    FieldDef rate = FieldDef::data(QStringLiteral("Nsp_Val"), FieldType::Currency);
+    FieldDef rate = FieldDef::data(NspVal, FieldType::Currency);
     rate.readOnly = true;
-    FieldDef goodName = FieldDef::lookup(QStringLiteral("GOOD_NAME"), FieldType::Text, IdGood, aqGoods, IdGood,
-                                         QStringLiteral("GOOD_NAME"));
+    FieldDef goodName = FieldDef::lookup(GoodName, FieldType::Text, IdGood, aqGoods, IdGood, GoodName);
     goodName.size = 50;
     // The good's exact price (a currency field): the amounts are those the
     // order's total, the receipt and the tax return count.
-    FieldDef price = FieldDef::lookup(QStringLiteral("PRICE"), FieldType::Currency, IdGood, aqGoods, IdGood,
-                                      QStringLiteral("PRICE"));
+    FieldDef price = FieldDef::lookup(Price, FieldType::Currency, IdGood, aqGoods, IdGood, Price);
     price.displayFormat = QStringLiteral("currency");
     price.readOnly = true;
-    FieldDef taxed = FieldDef::lookup(QStringLiteral("Nsp"), FieldType::Boolean, IdGood, aqGoods, IdGood,
-                                      QStringLiteral("NsP"));
+    FieldDef taxed = FieldDef::lookup(Nsp, FieldType::Boolean, IdGood, aqGoods, IdGood, NsP);
     taxed.readOnly = true;
     aqOrderLine->setFieldDefs({idLine, FieldDef::data(IdOrder, FieldType::Integer),
                                FieldDef::data(IdGood, FieldType::Integer),
-                               FieldDef::data(QStringLiteral("QUANTITY"), FieldType::Integer), rate, goodName, price,
+                               FieldDef::data(Quantity, FieldType::Integer), rate, goodName, price,
                                taxed,
-                               FieldDef::calculated(QStringLiteral("SUMMA"), FieldType::Currency,
-                                                    QStringLiteral("currency")),
-                               FieldDef::calculated(QStringLiteral("NSP_SUM"), FieldType::Currency,
-                                                    QStringLiteral("currency"))});
+                               FieldDef::calculated(Summa, FieldType::Currency, QStringLiteral("currency")),
+                               FieldDef::calculated(NspSum, FieldType::Currency, QStringLiteral("currency"))});
     aqOrderLine->setCalcFieldsHandler([this](DataSet &ds) { aqOrderLineCalcFields(ds); });
     aqOrderLine->setEditErrorHandler([this](DataSet &ds, const DataError &e) { aqOrderLineEditError(ds, e); });
     connect(aqOrderLine, &DataSet::afterPost, this, [this] { ui::guard([this] { aqOrderLineAfterPost(); }); });
@@ -163,9 +157,7 @@ void TfmOrders::buildOrdersGrid()
 {
     dsOrders = new DataSetModel(aqOrders, this);
     dsOrders->setObjectName(QStringLiteral("dsOrders"));
-    const QStringList fields = {IdOrder, QStringLiteral("DATE"), QStringLiteral("QTY"), QStringLiteral("SUMM"),
-                                QStringLiteral("ID_DISTRIBUTOR"), QStringLiteral("FIO"), QStringLiteral("ADDRESS"),
-                                QStringLiteral("PHONE")};
+    const QStringList fields = {IdOrder, Date, Qty, Summ, IdDistributor, Fio, Address, Phone};
     dsOrders->setFields(fields);
     dsOrders->setCellText([this](int row, int column) { return ordersCellText(row, column); });
 
@@ -208,8 +200,7 @@ void TfmOrders::buildLinesGrid()
 {
     dsOrderLine = new DataSetModel(aqOrderLine, this);
     dsOrderLine->setObjectName(QStringLiteral("dsOrderLine"));
-    dsOrderLine->setFields({IdGood, QStringLiteral("GOOD_NAME"), QStringLiteral("PRICE"), QStringLiteral("QUANTITY"),
-                            QStringLiteral("SUMMA"), QStringLiteral("NSP_SUM")});
+    dsOrderLine->setFields({IdGood, GoodName, Price, Quantity, Summa, NspSum});
     dsOrderLine->setEditable(true);
 
     ehgOrder_Line = new ui::DataGrid(this);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/ListSortSql.h"
-
 // SQL sent by the orders windows: the order header dialog's distributors,
 // the orders list, its lines, its goods, an order's totals and the
 // distributor's receipt, and the order procedures. A statement is its lines
@@ -13,10 +11,8 @@ inline constexpr const char *OrderEditDistributorsSelect = "Select * from DISTRI
 inline constexpr const char *OrderEditDistributorsOrder = "ORDER BY FIO";
 
 // aqOrders of the orders window; an optional second line sorts it, the
-// lists' order line: OrderListSortPrefix + field name (+ OrderListSortDescending).
+// order line the data set writes for a clicked column (DataSet::setOrderBy).
 inline constexpr const char *OrderListSelect = "Select * from V_ORDER";
-inline constexpr const char *OrderListSortPrefix = ListSortPrefix;
-inline constexpr const char *OrderListSortDescending = ListSortDescending;
 
 // aqOrderLine, updatable: the current order's lines with the tax rate
 // (Nsp_Val, read-only). :ID_ORDER comes from aqOrders.

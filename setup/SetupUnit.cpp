@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Money.h"
 #include "setup/Requisites.h"
+#include "setup/SetupFields.h"
 #include "setup/SetupSql.h"
 #include "ui/CalcEdit.h"
 #include "ui/FlatButton.h"
@@ -47,8 +48,6 @@ constexpr Requisite Requisites[TfmSetup::RequisiteCount] = {
     {"deReq14", "Корр. счет", "MNSKorrSch"},
     {"deReq15", "Расчетный счет", "MNSRs"},
 };
-
-constexpr const char *RateField = "NsP";
 
 constexpr int CaptionWidth = 185;
 constexpr int RowHeight = 23;
@@ -255,7 +254,7 @@ void TfmSetup::showRow()
     aqSetup->first();
     for (int i = 0; i < RequisiteCount; ++i)
         deReq[size_t(i)]->setText(aqSetup->asString(QString::fromLatin1(Requisites[i].field)));
-    rdbceNsp->setValue(aqSetup->asMoney(QString::fromLatin1(RateField)));
+    rdbceNsp->setValue(aqSetup->asMoney(fields::setup::Rate));
 }
 
 void TfmSetup::saveRow()
@@ -263,7 +262,7 @@ void TfmSetup::saveRow()
     aqSetup->edit();
     for (int i = 0; i < RequisiteCount; ++i)
         aqSetup->setValue(QString::fromLatin1(Requisites[i].field), deReq[size_t(i)]->text());
-    aqSetup->setValue(QString::fromLatin1(RateField), QVariant::fromValue(rdbceNsp->value()));
+    aqSetup->setValue(fields::setup::Rate, QVariant::fromValue(rdbceNsp->value()));
     aqSetup->post();
 }
 

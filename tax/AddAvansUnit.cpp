@@ -1,8 +1,11 @@
 #include "tax/AddAvansUnit.h"
 
+#include "tax/TaxFields.h"
 #include "tax/TaxSql.h"
 
 namespace tarvo {
+
+using namespace fields::tax;
 
 namespace {
 
@@ -14,10 +17,10 @@ AvansConfirm::Design design()
     d.question = QStringLiteral("Добавить авансовый платёж?");
     d.colour = QColor(0x00, 0x80, 0x00);
     d.select = QString::fromLatin1(sql::DueAvansSelect);
-    d.fields = {FieldDef::data(QStringLiteral("NewDate"), FieldType::DateTime, QStringLiteral("mmmm - yyyy года")),
-                FieldDef::data(QStringLiteral("SUMM"), FieldType::Currency)};
-    d.periodField = QStringLiteral("NewDate");
-    d.amountField = QStringLiteral("SUMM");
+    d.fields = {FieldDef::data(NewDate, FieldType::DateTime, QStringLiteral("mmmm - yyyy года")),
+                FieldDef::data(Summ, FieldType::Currency)};
+    d.periodField = NewDate;
+    d.amountField = Summ;
     return d;
 }
 

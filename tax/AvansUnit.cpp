@@ -6,6 +6,7 @@
 #include "tax/AddAvansUnit.h"
 #include "tax/DelAvansUnit.h"
 #include "tax/PPRepUnit.h"
+#include "tax/TaxFields.h"
 #include "tax/TaxSql.h"
 #include "ui/DataGrid.h"
 #include "ui/FlatButton.h"
@@ -20,6 +21,8 @@
 
 namespace tarvo {
 
+using namespace fields::tax;
+
 namespace {
 
 } // namespace
@@ -31,20 +34,20 @@ TfmAvans::TfmAvans(QWidget *parent)
     , aspDelAvans(new StoredProc(QStringLiteral("aspDelAvans"), QString::fromLatin1(sql::DeleteAvansProc), {}, this))
 {
     m_aqAvans->setSql({QString::fromLatin1(sql::AvansListSelect)});
-    FieldDef id = FieldDef::data(QStringLiteral("ID_AVANS"), FieldType::Integer);
+    FieldDef id = FieldDef::data(IdAvans, FieldType::Integer);
     id.readOnly = true;
     m_aqAvans->setFieldDefs({
         id,
-        FieldDef::data(QStringLiteral("Data"), FieldType::DateTime),
-        FieldDef::data(QStringLiteral("SUMMA"), FieldType::Currency),
-        FieldDef::data(QStringLiteral("Month"), FieldType::DateTime, QStringLiteral("mmmm")),
-        FieldDef::data(QStringLiteral("Year"), FieldType::DateTime, QStringLiteral("yyyy")),
+        FieldDef::data(Data, FieldType::DateTime),
+        FieldDef::data(Summa, FieldType::Currency),
+        FieldDef::data(Month, FieldType::DateTime, QStringLiteral("mmmm")),
+        FieldDef::data(Year, FieldType::DateTime, QStringLiteral("yyyy")),
     });
-    m_aqAvans->setKeyField(QStringLiteral("ID_AVANS"));
+    m_aqAvans->setKeyField(IdAvans);
 
     dsAvans = new DataSetModel(m_aqAvans, this);
     dsAvans->setObjectName(QStringLiteral("dsAvans"));
-    dsAvans->setFields({QStringLiteral("Month"), QStringLiteral("Year"), QStringLiteral("SUMMA")});
+    dsAvans->setFields({Month, Year, Summa});
 
     ehgAvans = new ui::DataGrid(this);
     ehgAvans->setObjectName(QStringLiteral("ehgAvans"));

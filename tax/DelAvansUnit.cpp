@@ -1,8 +1,11 @@
 #include "tax/DelAvansUnit.h"
 
+#include "tax/TaxFields.h"
 #include "tax/TaxSql.h"
 
 namespace tarvo {
+
+using namespace fields::tax;
 
 namespace {
 
@@ -14,10 +17,10 @@ AvansConfirm::Design design()
     d.question = QStringLiteral("Удалить авансовый платёж?");
     d.colour = QColor(0xFF, 0x00, 0x00);
     d.select = QString::fromLatin1(sql::LatestAvansSelect);
-    d.fields = {FieldDef::data(QStringLiteral("Data"), FieldType::DateTime),
-                FieldDef::data(QStringLiteral("SUMMA"), FieldType::Currency)};
-    d.periodField = QStringLiteral("Data");
-    d.amountField = QStringLiteral("SUMMA");
+    d.fields = {FieldDef::data(Data, FieldType::DateTime),
+                FieldDef::data(Summa, FieldType::Currency)};
+    d.periodField = Data;
+    d.amountField = Summa;
     return d;
 }
 

@@ -2,8 +2,11 @@
 
 #include "report/LayoutBuilder.h"
 #include "report/ValueText.h"
+#include "tax/TaxFields.h"
 
 namespace tarvo {
+
+using namespace fields::tax;
 
 using namespace report;
 using namespace report::build;
@@ -35,18 +38,18 @@ Layout nspLayout()
         // made smaller where they are too long for the blank. The firm's name
         // with its INN may run on past its blank, up to the right column.
         {"QRLabel1",  label("В Инспекцию МНС России №  ______ по"),   at(7.4, 4.2, h, 65.6)},
-        {"QRDBText1", field(setup, QStringLiteral("OurIMNS")),         at(56.1, 4.2, h, 14.3).until(69.1).shrinking(), false, transparent},
+        {"QRDBText1", field(setup, OurImns), at(56.1, 4.2, h, 14.3).until(69.1).shrinking(), false, transparent},
         {"QRLabel2",  label("__________________ административному "), at(7.4, 9.8, h, 67.5)},
         {"QRLabel16", label("Центральному"),                          at(13.5, 9.5, h, 23.3), false, transparent},
         {"QRLabel3",  label("округу г.Москвы"),                       at(7.4, 15.1, h, 26.5)},
         {"QRLabel4",  label("от __________________________________"), at(7.4, 20.6, h, 67.5)},
-        {"QRDBText2", field(setup, QStringLiteral("Name")),            at(14.0, 20.4, h, 9.3).until(139.2).shrinking(), false, transparent},
+        {"QRDBText2", field(setup, Name),    at(14.0, 20.4, h, 9.3).until(139.2).shrinking(), false, transparent},
         {"QRLabel5",  label("(полное наименование огранизации, ИНН)"), at(9.0, 25.9, h, 67.2)},
         {"QRLabel6",  label("_____________________________________"), at(7.4, 31.5, h, 68.8)},
-        {"QRDBText3", field(setup, QStringLiteral("OURFIO")),          at(9.8, 31.2, h, 13.2).until(79.9).shrinking(), false, transparent},
+        {"QRDBText3", field(setup, OurFio),  at(9.8, 31.2, h, 13.2).until(79.9).shrinking(), false, transparent},
         {"QRLabel7",  label("ФИО ответственного лица (исполнителя)"), at(7.4, 36.8, h, 64.6)},
         {"QRLabel8",  label("телефон ____________________________"),  at(7.4, 42.3, h, 66.1)},
-        {"QRDBText4", field(setup, QStringLiteral("OurTel")),          at(22.5, 42.1, h, 10.3).until(77.5).shrinking(), false, transparent},
+        {"QRDBText4", field(setup, OurTel),  at(22.5, 42.1, h, 10.3).until(77.5).shrinking(), false, transparent},
         {"QRLabel9",  label("Дата высылки расчета"),                  at(141.8, 6.3, h, 36.0)},
         {"QRLabel10", label("\"___\"  __________ 20__ г."),           at(139.7, 12.7, h, 41.0)},
         {"QRLabel11", label("Штамп или отметка"),                     at(146.1, 25.7, h, 30.4)},
@@ -54,7 +57,7 @@ Layout nspLayout()
         {"QRLabel13", label("Расчет"),                                at(86.8, 57.1, h, 11.4)},
         {"QRLabel14", label("по налогу с продаж"),                    at(78.3, 63.5, h, 31.5)},
         {"QRLabel15", label("за"),                                    at(75.4, 69.8, h, 3.7)},
-        {"QRDBText5", field(QStringLiteral("aqPeriods"), QStringLiteral("Period")), at(84.7, 69.8, h, 10.1)},
+        {"QRDBText5", field(QStringLiteral("aqPeriods"), PeriodName), at(84.7, 69.8, h, 10.1)},
 
         // Table of indicators: ten row outlines, each starting 0.3 mm above
         // the bottom of the one before, and the two column lines.
@@ -79,16 +82,16 @@ Layout nspLayout()
         {"QRLabel22", label("1."), at(no, 92.6, h)},
         {"QRLabel23", label("Стоимость реализованных товаров (работ, услуг) без налога с продаж всего"),
                                    at(26.5, 91.3, 5.3)},
-        {"QRDBText6", field(nsp, QStringLiteral("SumTotal"), hash00), rightAt(amounts, 91.5, h).from(column).down(99.2)},
+        {"QRDBText6", field(nsp, SumTotal, hash00), rightAt(amounts, 91.5, h).from(column).down(99.2)},
         {"QRLabel24", label("в том числе:"), at(29.9, 101.6, h)},
         // Line 1а.
         {"QRLabel25", label("1а)"), at(no, 111.7, h)},
         {"QRLabel26", label("облагаемых налогом с продаж"), at(29.6, 110.1, h)},
-        {"QRDBText7", field(nsp, QStringLiteral("SumNspNsp"), hash00), rightAt(amounts, 110.6, h).from(column).down(118.2)},
+        {"QRDBText7", field(nsp, SumNspNsp, hash00), rightAt(amounts, 110.6, h).from(column).down(118.2)},
         // Line 1б.
         {"QRLabel27", label("1б)"), at(no, 120.4, h)},
         {"QRLabel28", label("не облагаемых налогом с продаж"), at(29.6, 120.7, h)},
-        {"QRDBText8", field(nsp, QStringLiteral("SumNoNsp"), hash00), rightAt(amounts, 121.2, h).from(column).down(127.8)},
+        {"QRDBText8", field(nsp, SumNoNsp, hash00), rightAt(amounts, 121.2, h).from(column).down(127.8)},
         // Line 1в: no data behind it.
         {"QRLabel29", label("1в)"), at(no, 130.4, h)},
         {"QRLabel30", label("стоимость облагаемых налогм с продаж товаров (работ, услуг), реализованных "),
@@ -98,16 +101,16 @@ Layout nspLayout()
         // Line 2.
         {"QRLabel33", label("2."), at(no, 140.0, h)},
         {"QRLabel34", label("Ставка налога с продаж в процентах"), at(29.9, 140.8, h)},
-        {"QRDBText9", field(setup, QStringLiteral("NspVal"), QString::fromLatin1(DecimalText)), rightAt(amounts, 141.8, h).from(column).down(148.7)},
+        {"QRDBText9", field(setup, NspVal, QString::fromLatin1(DecimalText)), rightAt(amounts, 141.8, h).from(column).down(148.7)},
         // Line 3: "1a" and the "x" are Latin letters.
         {"QRLabel35", label("3."), at(no, 150.5, h)},
         {"QRLabel36", label("Сумма налога с продаж, подлежащая взносу в бюджет (стр. 1a) x (стр. 2)"),
                                     at(29.6, 150.5, h)},
-        {"QRDBText10", field(nsp, QStringLiteral("SumNsp"), hash00), rightAt(amounts, 150.8, h).from(column).down(158.2)},
+        {"QRDBText10", field(nsp, SumNsp, hash00), rightAt(amounts, 150.8, h).from(column).down(158.2)},
         // Line 4.
         {"QRLabel37", label("4."), at(no, 159.0, h)},
         {"QRLabel38", label("Сумма авансовых взносов, внесенных в бюджет за отченый период"), at(29.6, 159.8, h)},
-        {"QRDBText11", field(QStringLiteral("aqAvans"), QStringLiteral("Avans")), rightAt(amounts, 160.9, h).from(column).down(167.7)},
+        {"QRDBText11", field(QStringLiteral("aqAvans"), Avans), rightAt(amounts, 160.9, h).from(column).down(167.7)},
         // Line 5: both captions always, one of the two amounts.
         {"QRLabel39", label("5."), at(no, 169.3, h)},
         {"QRLabel40", label("Сальдо расчетов с бюджетом на конец отчетного периода (стр. 3) - (стр. 4)"),

@@ -5,15 +5,18 @@
 #include "report/RowSource.h"
 #include "report/TextMeasurer.h"
 #include "tax/NspLayout.h"
+#include "tax/TaxFields.h"
 #include "tax/TaxSql.h"
 
 namespace tarvo {
 
+using namespace fields::tax;
+
 namespace {
 
-FieldDef text(const char *name, int size)
+FieldDef text(const QString &name, int size)
 {
-    FieldDef d = FieldDef::data(QString::fromLatin1(name), FieldType::Text);
+    FieldDef d = FieldDef::data(name, FieldType::Text);
     d.size = size;
     return d;
 }
@@ -23,6 +26,18 @@ std::optional<Money> sumOf(const DataSet *ds, const QString &field)
     if (!ds->isActive() || ds->isEmpty() || ds->isNull(field))
         return std::nullopt;
     return ds->asMoney(field);
+}
+
+// A day as the store's date-time parameter; null for no day.
+QVariant day(const QDate &date)
+{
+    return date.isValid() ? QVariant::fromValue(DateTime::fromDate(date)) : QVariant();
+}
+
+QDate dateOf(const DataSet &ds, const QString &field)
+{
+    const std::optional<DateTime> value = ds.asDateTime(field);
+    return value ? value->date() : QDate();
 }
 
 } // namespace
@@ -36,37 +51,43 @@ NspReport::NspReport(QObject *parent)
 {
     setObjectName(QStringLiteral("qrNsp"));
     m_aqSetup->setSql({QString::fromLatin1(sql::ReturnSetupSelect)});
-    m_aqSetup->setFieldDefs({text("OurIMNS", 50), text("OURFIO", 50), text("OurTel", 50), text("Name", 255),
-                             text("NspVal", 255)});
+    m_aqSetup->setFieldDefs({text(OurImns, 50), text(OurFio, 50), text(OurTel, 50),
+                             text(Name, 255), text(NspVal, 255)});
 
     m_aqAvans->setSql({QString::fromLatin1(sql::ReturnAvansSelect), QString::fromLatin1(sql::ReturnAvansWhere)});
-    m_aqAvans->setFieldDefs({FieldDef::data(QStringLiteral("Avans"), FieldType::Currency)});
+    m_aqAvans->setFieldDefs({FieldDef::data(Avans, FieldType::Currency)});
 
     m_aqNsp->setSql({QString::fromLatin1(sql::ReturnNspSelect), QString::fromLatin1(sql::ReturnNspFrom),
                      QString::fromLatin1(sql::ReturnNspWhere)});
     const QString hash00 = QStringLiteral("#.00");
-    m_aqNsp->setFieldDefs({FieldDef::data(QStringLiteral("SumTotal"), FieldType::Currency, hash00),
-                           FieldDef::data(QStringLiteral("SumNoNsp"), FieldType::Currency, hash00),
-                           FieldDef::data(QStringLiteral("SumNspNsp"), FieldType::Currency, hash00),
-                           FieldDef::data(QStringLiteral("SumNsp"), FieldType::Currency, hash00)});
+    m_aqNsp->setFieldDefs({FieldDef::data(SumTotal, FieldType::Currency, hash00),
+                           FieldDef::data(SumNoNsp, FieldType::Currency, hash00),
+                           FieldDef::data(SumNspNsp, FieldType::Currency, hash00),
+                           FieldDef::data(SumNsp, FieldType::Currency, hash00)});
 }
 
 void NspReport::setUpPeriodList(DataSet *periods)
 {
     periods->setSql({QString::fromLatin1(sql::PeriodsSelect)});
-    periods->setFieldDefs({text("Period", 255), FieldDef::data(QStringLiteral("Start"), FieldType::DateTime),
-                           FieldDef::data(QStringLiteral("Finish"), FieldType::DateTime)});
+    periods->setFieldDefs({text(PeriodName, 255), FieldDef::data(Start, FieldType::DateTime),
+                           FieldDef::data(Finish, FieldType::DateTime)});
 }
 
-void NspReport::linkPeriodList(DataSet *periods)
+std::optional<Period> NspReport::currentPeriod(const DataSet &periods)
 {
-    m_periods = periods;
-    m_aqAvans->setMaster(periods);
-    m_aqNsp->setMaster(periods);
+    if (!periods.isActive() || periods.row() < 0)
+        return std::nullopt;
+    return Period{periods.asString(PeriodName), dateOf(periods, Start), dateOf(periods, Finish)};
 }
 
-void NspReport::open()
+void NspReport::open(const Period &period)
 {
+    m_period = period;
+    // The names compare without regard to case: Start is aqAvans's :start.
+    for (DataSet *query : {m_aqAvans, m_aqNsp}) {
+        query->setParam(Start, day(period.first));
+        query->setParam(Finish, day(period.last));
+    }
     m_aqSetup->open();
     m_aqAvans->open();
     m_aqNsp->open();
@@ -81,7 +102,7 @@ void NspReport::close()
 
 Balance NspReport::balance() const
 {
-    return Balance::of(sumOf(m_aqNsp, QStringLiteral("SumNsp")), sumOf(m_aqAvans, QStringLiteral("Avans")));
+    return Balance::of(sumOf(m_aqNsp, SumNsp), sumOf(m_aqAvans, Avans));
 }
 
 report::PreparedDocument NspReport::prepare() const
@@ -89,14 +110,13 @@ report::PreparedDocument NspReport::prepare() const
     const report::DataSetRows setup(*m_aqSetup);
     const report::DataSetRows avans(*m_aqAvans);
     const report::DataSetRows nsp(*m_aqNsp);
-    const report::VectorRows noPeriod;
-    const report::DataSetRows periods(m_periods ? *m_periods : *m_aqSetup);
+    // The period's name prints from a row of its own.
+    const report::VectorRows period({PeriodName}, {{m_period.name}});
     report::Env env;
     env.sources.insert(m_aqSetup->objectName(), &setup);
     env.sources.insert(m_aqAvans->objectName(), &avans);
     env.sources.insert(m_aqNsp->objectName(), &nsp);
-    env.sources.insert(QStringLiteral("aqPeriods"), m_periods ? static_cast<const report::RowSource *>(&periods)
-                                                              : &noPeriod);
+    env.sources.insert(QStringLiteral("aqPeriods"), &period);
     const Balance b = balance();
     env.expressions.insert(QStringLiteral("Doplata"), b.doplata);
     env.expressions.insert(QStringLiteral("Zachet"), b.zachet);

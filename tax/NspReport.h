@@ -3,8 +3,11 @@
 #include "report/Document.h"
 #include "report/Layout.h"
 #include "tax/BalanceRule.h"
+#include "tax/Period.h"
 
 #include <QObject>
+
+#include <optional>
 
 namespace tarvo {
 
@@ -12,9 +15,9 @@ class DataSet;
 
 // The tax return with its three queries: `aqSetup` (V_Setup), `aqAvans`
 // (the advances of the period) and `aqNsp` (the period's turnover and tax);
-// `qrNsp` prints them with the chosen period's name. The period comes from
-// the current row of a period list (V_Periods): `start`/`Start` and
-// `Finish` of both queries take its Start and Finish. Needs no widgets.
+// `qrNsp` prints them with the period's name. The return is opened for a
+// period value: the queries' parameters `start`/`Start` take its first day
+// and `Finish` its last day. Needs no widgets.
 class NspReport : public QObject
 {
     Q_OBJECT
@@ -29,13 +32,15 @@ public:
     // Gives a data set the text and fields of the period list V_Periods:
     // Period (text), Start and Finish (date and time).
     static void setUpPeriodList(DataSet *periods);
-    // The list whose current row is the period of the return.
-    void linkPeriodList(DataSet *periods);
+    // The period in the current row of such a list; none without a row.
+    static std::optional<Period> currentPeriod(const DataSet &periods);
 
-    // Opens aqSetup, aqAvans and aqNsp in this order; closes all three.
-    // Store errors are thrown as DataError.
-    void open();
+    // Opens aqSetup, aqAvans and aqNsp in this order for `period`; closes
+    // all three. Store errors are thrown as DataError.
+    void open(const Period &period);
     void close();
+    // The period the return was last opened for.
+    const Period &period() const { return m_period; }
 
     // Which balance amount prints, from the open queries.
     Balance balance() const;
@@ -46,7 +51,7 @@ private:
     DataSet *m_aqSetup;
     DataSet *m_aqAvans;
     DataSet *m_aqNsp;
-    DataSet *m_periods = nullptr;
+    Period m_period;
     report::Layout m_layout;
 };
 

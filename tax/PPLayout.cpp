@@ -1,8 +1,11 @@
 #include "tax/PPLayout.h"
 
 #include "report/LayoutBuilder.h"
+#include "tax/TaxFields.h"
 
 namespace tarvo {
+
+using namespace fields::tax;
 
 using namespace report;
 using namespace report::build;
@@ -27,7 +30,7 @@ Layout ppLayout()
     Band title{QStringLiteral("TitleBand1"), BandKind::Title, 185.0, false, false, {
         // Heading.
         {"QRLabel1",    label("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ № "), at(2.2, 12.8, 6.2), false, false, heading},
-        {"QRDBText1",   field(pp, QStringLiteral("ID_AVANS")), sized(67.2, 12.4, 11.4, 6.1), false, false, heading},
+        {"QRDBText1",   field(pp, IdAvans), sized(67.2, 12.4, 11.4, 6.1), false, false, heading},
         {"QRSysData1",  sysDate(), span(95.2, 118.8, 7.4, 5.6, Align::Centre), false, false, date},
         hline("QRShape1", 13.8, 95.2, 118.8),
         {"QRLabel2",    label("Дата"), at(103.2, 15.0, h)},
@@ -61,7 +64,7 @@ Layout ppLayout()
         {"QRDBText13", s("OurINN"),                at(14.1, 41.5, h).until(38.3).down(74.5)},
         {"QRDBText14", s("OurName"),               at(38.8, 41.5, h).until(left).down(79.0)},
         {"QRLabel6",   label("Сумма"),             at(100.1, 41.0, h)},
-        {"QRDBText9",  field(pp, QStringLiteral("SUMMA"), QStringLiteral("#.00")), at(121.7, 41.5, h)},
+        {"QRDBText9",  field(pp, Summa, QStringLiteral("#.00")), at(121.7, 41.5, h)},
         {"QRLabel7",   label("Сч. №"),             at(100.5, 60.9, h)},
         {"QRDBText8",  s("OurRs"),                 at(121.7, 60.9, h)},
         {"QRLabel13",  label("Плательщик"),        at(5.3, 75.0, h)},
@@ -93,7 +96,7 @@ Layout ppLayout()
         {"QRLabel16",  label("Получатель"),        at(8.2, 154.6, h)},
         {"QRLabel17",  label("Назначение платежа"), at(5.3, 161.4, h)},
         {"QRLabel31",  label("Авансовый взнос в бюджет по налогу с продаж за "), at(7.1, 172.6, h)},
-        {"QRDBText15", field(pp, QStringLiteral("Data"), QStringLiteral("mmmm yyyy года.")), at(90.8, 172.6, h)},
+        {"QRDBText15", field(pp, Data, QStringLiteral("mmmm yyyy года.")), at(90.8, 172.6, h)},
     }};
     title.width = 189.8;
 

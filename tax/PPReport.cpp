@@ -5,9 +5,12 @@
 #include "report/RowSource.h"
 #include "report/TextMeasurer.h"
 #include "tax/PPLayout.h"
+#include "tax/TaxFields.h"
 #include "tax/TaxSql.h"
 
 namespace tarvo {
+
+using namespace fields::tax;
 
 PPReport::PPReport(QObject *parent)
     : QObject(parent)
@@ -17,17 +20,17 @@ PPReport::PPReport(QObject *parent)
 {
     setObjectName(QStringLiteral("qrPP"));
     m_aqPP->setSql({QString::fromLatin1(sql::PaymentOrderAvansSelect), QString::fromLatin1(sql::PaymentOrderAvansWhere)});
-    FieldDef id = FieldDef::data(QStringLiteral("ID_AVANS"), FieldType::Integer);
+    FieldDef id = FieldDef::data(IdAvans, FieldType::Integer);
     id.readOnly = true;
     m_aqPP->setFieldDefs({
         id,
-        FieldDef::data(QStringLiteral("Data"), FieldType::DateTime, QStringLiteral("mmmm yyyy года.")),
-        FieldDef::data(QStringLiteral("SUMMA"), FieldType::Currency, QStringLiteral("#.00")),
+        FieldDef::data(Data, FieldType::DateTime, QStringLiteral("mmmm yyyy года.")),
+        FieldDef::data(Summa, FieldType::Currency, QStringLiteral("#.00")),
     });
 
     m_aqSetup->setSql({QString::fromLatin1(sql::PaymentOrderSetupSelect),
                        QString::fromLatin1(sql::PaymentOrderSetupSecondLine)});
-    QList<FieldDef> setup{FieldDef::data(QStringLiteral("NsP"), FieldType::Currency)};
+    QList<FieldDef> setup{FieldDef::data(Rate, FieldType::Currency)};
     for (const char *name : {"OurName", "OurINN", "OurBank", "OurBIK", "OurKorrSch", "OurRs", "OurFIO", "OurTel",
                              "OurIMNS", "MNSINN", "MNSBank", "MNSBIK", "MNSKorrSch", "MNSRs", "MNSNAME"}) {
         FieldDef d = FieldDef::data(QString::fromLatin1(name), FieldType::Text);
@@ -45,7 +48,7 @@ void PPReport::linkAdvanceList(DataSet *advances)
 void PPReport::setAdvanceId(int idAvans)
 {
     m_aqPP->setMaster(nullptr);
-    m_aqPP->setParam(QStringLiteral("ID_Avans"), idAvans);
+    m_aqPP->setParam(IdAvans, idAvans);
 }
 
 void PPReport::open()

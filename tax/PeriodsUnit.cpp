@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "tax/NspReport.h"
+#include "tax/TaxFields.h"
 #include "ui/FlatButton.h"
 #include "ui/FormParts.h"
 #include "ui/Guard.h"
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 namespace tarvo {
+
+using namespace fields::tax;
 
 namespace {
 
@@ -71,11 +74,18 @@ QString TfmPeriods::chosenPeriod() const
     return dlbPeriods->currentIndex() >= 0 ? dlbPeriods->currentText() : QString();
 }
 
+std::optional<Period> TfmPeriods::chosen() const
+{
+    if (chosenPeriod().isEmpty())
+        return std::nullopt;
+    return NspReport::currentPeriod(*m_aqPeriods);
+}
+
 void TfmPeriods::fillList()
 {
     QStringList names;
     if (m_aqPeriods->isActive()) {
-        const int column = m_aqPeriods->fieldIndex(QStringLiteral("Period"));
+        const int column = m_aqPeriods->fieldIndex(PeriodName);
         for (int row = 0; row < m_aqPeriods->rowCount(); ++row)
             names << m_aqPeriods->valueAt(row, column).toString();
     }
@@ -99,7 +109,7 @@ void TfmPeriods::pick(int index)
     if (index < 0)
         return;
     const QString name = dlbPeriods->itemText(index);
-    if (!m_aqPeriods->isActive() || !m_aqPeriods->locate(QStringLiteral("Period"), name)) {
+    if (!m_aqPeriods->isActive() || !m_aqPeriods->locate(PeriodName, name)) {
         const QSignalBlocker block(dlbPeriods);
         dlbPeriods->setCurrentIndex(-1);
     }

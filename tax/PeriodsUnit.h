@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tax/Period.h"
 #include "ui/Form.h"
 #include "ui/Singleton.h"
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -17,7 +20,8 @@ class FlatButton;
 // The window "Введите период": the choice of the tax return's period among
 // the quarters of V_Periods. The tax calculation command opens the period
 // list `aqPeriods` before showing the dialog and closes it after the
-// return's preview; on OK the chosen period is the list's current row.
+// return's preview; on OK the chosen period is the list's current row,
+// handed on as a value (chosen()).
 // Every showing starts with nothing chosen ("<не выбранно>") and "&OK"
 // disabled; "&OK" is enabled exactly while a period is chosen.
 class TfmPeriods : public ui::Form, public ui::Singleton<TfmPeriods>
@@ -29,6 +33,8 @@ public:
     DataSet *aqPeriods() const { return m_aqPeriods; }
     // The chosen period's name; empty when none is chosen.
     QString chosenPeriod() const;
+    // The chosen period: the list's current row; none when none is chosen.
+    std::optional<Period> chosen() const;
 
 protected:
     void formShow() override { FormShow(); }

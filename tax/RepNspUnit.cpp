@@ -17,14 +17,10 @@ TRepNsp::TRepNsp(QWidget *parent)
     resize(800, 600);
 }
 
-void TRepNsp::print(DataSet *periods)
+void TRepNsp::print(const Period &period)
 {
-    m_report->linkPeriodList(periods);
-    const auto closeQueries = qScopeGuard([this] {
-        m_report->close();
-        m_report->linkPeriodList(nullptr);
-    });
-    m_report->open();
+    const auto closeQueries = qScopeGuard([this] { m_report->close(); });
+    m_report->open(period);
     // The balance switches are set as the return is laid out.
     report::PreviewDialog::preview(m_report->prepare(), QApplication::activeModalWidget());
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "tax/Period.h"
 #include "ui/Singleton.h"
 
 #include <QWidget>
 
 namespace tarvo {
 
-class DataSet;
 class NspReport;
 
 // The report holder of the tax return: a window that is never shown; it
@@ -20,14 +20,13 @@ public:
 
     NspReport *qrNsp() const { return m_report; }
 
-    // Shows the return of the period in the current row of `periods` in the
-    // modal preview and returns when the user closes it: opens aqSetup,
-    // aqAvans and aqNsp (the last two with the period's Start and Finish),
-    // decides which balance amount prints, previews, and closes the three
-    // queries, also when something failed. An error of the store is thrown
-    // for the caller's error box; no preview opens then. The period list
-    // stays open and positioned.
-    void print(DataSet *periods);
+    // Shows the return of `period` in the modal preview and returns when the
+    // user closes it: opens aqSetup, aqAvans and aqNsp (the last two with
+    // the period's first and last day), decides which balance amount
+    // prints, previews, and closes the three queries, also when something
+    // failed. An error of the store is thrown for the caller's error box; no
+    // preview opens then.
+    void print(const Period &period);
 
 private:
     NspReport *m_report;

@@ -21,7 +21,9 @@ void runTaxCalculation()
     periods->open();
     if (dialog->showModal() != QDialog::Accepted)
         return;
-    holder->print(periods);
+    // OK is enabled only while a period is chosen.
+    if (const std::optional<Period> period = dialog->chosen())
+        holder->print(*period);
 }
 
 } // namespace tarvo

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/GridColumn.h"
-#include "ui/ListSortSql.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,16 +17,16 @@ class DataGrid;
 // the select line, optionally followed by one order line. A click on a
 // column that is not marked down (unmarked, or marked up) re-reads the list
 // ascending by that column; a click on the column marked down re-reads it
-// descending; text columns in the alphabetical order a Russian reader
-// expects. The grid moves the marker afterwards (see DataGrid), so the
-// marker shows down while the list is ascending and up while descending. The
-// store sorts, on a fresh read of the whole list; the cursor is then on the
-// first row.
+// descending. The data set writes the order line (DataSet::setOrderBy):
+// text columns in the alphabetical order a Russian reader expects. The grid
+// moves the marker afterwards (see DataGrid), so the marker shows down while
+// the list is ascending and up while descending. The store sorts, on a fresh
+// read of the whole list; the cursor is then on the first row.
 //
 // The directory lists (Variant::Lists) start every showing in code order:
 // the text is the select line and the code order line, only the code column
 // (the grid's first) is marked, down. The orders list (Variant::Orders)
-// starts as the select line alone: the first click appends the order line,
+// starts as the select line alone: the first click adds the order line,
 // every later click replaces it, and showing the window touches neither the
 // text nor the markers, so the chosen order stays for the life of the window.
 class ListSortRule
@@ -47,13 +46,6 @@ public:
     // Re-reads the query in the order of a click on the title of a grid
     // column that carried `markerAtClick`. Errors of the re-read are thrown.
     void titleClick(int column, SortMarker markerAtClick);
-
-    // The order line of a click on the title of `field`; a text field sorts
-    // in the alphabetical order a Russian reader expects (data/Collation.h).
-    static QString orderLine(const QString &field, SortMarker markerAtClick, bool text);
-    // The query text with `orderLine` in place of its order line: the second
-    // line, when there is one, is deleted and the order line appended.
-    static QStringList withOrderLine(const QStringList &text, const QString &orderLine);
 
 private:
     Variant m_variant;

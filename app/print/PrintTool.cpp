@@ -7,10 +7,12 @@
 #include "data/DataSet.h"
 #include "data/StorePath.h"
 #include "orders/CheckReport.h"
+#include "orders/OrdersFields.h"
 #include "report/Export.h"
 #include "report/ReportError.h"
 #include "tax/NspReport.h"
 #include "tax/PPReport.h"
+#include "tax/TaxFields.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -73,7 +75,7 @@ void printReceipt(const Request &request)
     const int id = positiveNumber(request.argument, QStringLiteral("Номер заказа"));
     DataSet order(QStringLiteral("aqOrder"));
     order.setSql({QString::fromLatin1(sql::PrintOrderSelect), QString::fromLatin1(sql::PrintOrderWhere)});
-    order.setParam(QStringLiteral("ID_ORDER"), id);
+    order.setParam(fields::orders::IdOrder, id);
     order.open();
     if (order.isEmpty())
         throw PrintError(QStringLiteral("Заказ № %1 не найден.").arg(id));
@@ -100,16 +102,15 @@ void printTaxReturn(const Request &request)
     DataSet periods(QStringLiteral("aqPeriods"));
     NspReport::setUpPeriodList(&periods);
     periods.open();
-    if (!periods.locate(QStringLiteral("Period"), request.argument)) {
+    if (!periods.locate(fields::tax::PeriodName, request.argument)) {
         QStringList names;
         for (int row = 0; row < periods.rowCount(); ++row)
-            names << QLatin1String("  ") + periods.valueAt(row, periods.fieldIndex(QStringLiteral("Period"))).toString();
+            names << QLatin1String("  ") + periods.valueAt(row, periods.fieldIndex(fields::tax::PeriodName)).toString();
         throw PrintError(QStringLiteral("Период «%1» не найден. Периоды базы данных:\n%2")
                              .arg(request.argument, names.join(QLatin1Char('\n'))));
     }
     NspReport taxReturn;
-    taxReturn.linkPeriodList(&periods);
-    taxReturn.open();
+    taxReturn.open(*NspReport::currentPeriod(periods));
     report::exportDocument(taxReturn.prepare(), format, request.output);
 }
 

@@ -8,6 +8,7 @@
 #include "data/DataSet.h"
 #include "data/StoredProc.h"
 #include "directories/AddressBox.h"
+#include "directories/DirectoriesFields.h"
 #include "ui/DateEdit.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace tarvo;
+using namespace tarvo::fields::directories;
 using tarvo::test::child;
 using tarvo::test::clickButton;
 using tarvo::test::typeKeys;
@@ -325,9 +327,9 @@ void TestDistributors::addressRoundTrip()
     });
     QVERIFY(adding.finished);
     QCOMPARE(adding.unexpected, QStringList());
-    QCOMPARE(stored(QStringLiteral("ADDRESS"), 4).toString(), QStringLiteral("ул. Ленина, 1\r\nкв. 5\r\n"));
+    QCOMPARE(stored(Address, 4).toString(), QStringLiteral("ул. Ленина, 1\r\nкв. 5\r\n"));
 
-    QVERIFY(aqDistributors()->locate(QStringLiteral("ID_DISTRIBUTOR"), 4));
+    QVERIFY(aqDistributors()->locate(IdDistributor, 4));
     Seen opened;
     const test::ModalRun changing = withDialog("sbChange", [&](QWidget *w) {
         opened = look(w);
@@ -335,7 +337,7 @@ void TestDistributors::addressRoundTrip()
     });
     QVERIFY(changing.finished);
     QCOMPARE(opened.addressText, QStringLiteral("ул. Ленина, 1\nкв. 5"));
-    QCOMPARE(stored(QStringLiteral("ADDRESS"), 4).toString(), QStringLiteral("ул. Ленина, 1\r\nкв. 5\r\n"));
+    QCOMPARE(stored(Address, 4).toString(), QStringLiteral("ул. Ленина, 1\r\nкв. 5\r\n"));
     auto *update = child<StoredProc>(list(), "aspUpdate");
     QCOMPARE(update->procedureName(), QStringLiteral("Distributor_Update"));
     QCOMPARE(update->param(1).toString(), QStringLiteral("ул. Ленина, 1\r\nкв. 5\r\n"));
@@ -353,9 +355,9 @@ void TestDistributors::missingPhone()
     auto *insert = child<StoredProc>(list(), "aspInsert");
     QCOMPARE(insert->procedureName(), QStringLiteral("Distributor_Insert"));
     QCOMPARE(insert->param(2).toString(), QStringLiteral("<Нет телефона>"));
-    QCOMPARE(stored(QStringLiteral("PHONE"), 4).toString(), QStringLiteral("<Нет телефона>"));
+    QCOMPARE(stored(Phone, 4).toString(), QStringLiteral("<Нет телефона>"));
     // The list shows the text; Change shows an empty phone field.
-    QVERIFY(aqDistributors()->locate(QStringLiteral("ID_DISTRIBUTOR"), 4));
+    QVERIFY(aqDistributors()->locate(IdDistributor, 4));
     auto *grid = child<ui::DataGrid>(list(), "ehgDistributors");
     QCOMPARE(grid->model()->index(aqDistributors()->row(), grid->modelColumn(3)).data().toString(),
              QStringLiteral("<Нет телефона>"));
@@ -368,7 +370,7 @@ void TestDistributors::missingPhone()
     QVERIFY(changing.finished);
     QCOMPARE(opened.phone, QString());
     QCOMPARE(child<StoredProc>(list(), "aspUpdate")->param(2).toString(), QStringLiteral("<Нет телефона>"));
-    QCOMPARE(stored(QStringLiteral("PHONE"), 4).toString(), QStringLiteral("<Нет телефона>"));
+    QCOMPARE(stored(Phone, 4).toString(), QStringLiteral("<Нет телефона>"));
 }
 
 void TestDistributors::changeShowsTheRowAndKeepsTheCursor()
@@ -395,13 +397,13 @@ void TestDistributors::changeShowsTheRowAndKeepsTheCursor()
     QCOMPARE(opened.birthday, QStringLiteral("15.01.1970"));
     QVERIFY(opened.okEnabled);
 
-    QCOMPARE(stored(QStringLiteral("FIO"), 1).toString(), QStringLiteral("Ященко"));
-    QCOMPARE(stored(QStringLiteral("BIRTHDAY"), 1).toString(), QStringLiteral("1970-01-16"));
-    QCOMPARE(stored(QStringLiteral("ADDRESS"), 1).toString(), QStringLiteral("Москва\r\nул. Тверская, 1\r\n"));
+    QCOMPARE(stored(Fio, 1).toString(), QStringLiteral("Ященко"));
+    QCOMPARE(stored(Birthday, 1).toString(), QStringLiteral("1970-01-16"));
+    QCOMPARE(stored(Address, 1).toString(), QStringLiteral("Москва\r\nул. Тверская, 1\r\n"));
     // Still sorted by name; the record moved to the end, the row it left is current.
     QCOMPARE(aqDistributors()->sql().at(1), QStringLiteral("order by FIO collate NOCASE"));
     QCOMPARE(aqDistributors()->row(), 1);
-    QCOMPARE(aqDistributors()->asInteger(QStringLiteral("ID_DISTRIBUTOR")), 3);
+    QCOMPARE(aqDistributors()->asInteger(IdDistributor), 3);
 }
 
 void TestDistributors::changeCancelledWritesNothing()
@@ -543,7 +545,7 @@ void TestDistributors::deleteRefusedKeepsTheRow()
     // Not re-read: the distributor added meanwhile does not show; the row stays current.
     QCOMPARE(aqDistributors()->rowCount(), 3);
     QCOMPARE(aqDistributors()->row(), 1);
-    QCOMPARE(aqDistributors()->asInteger(QStringLiteral("ID_DISTRIBUTOR")), 2);
+    QCOMPARE(aqDistributors()->asInteger(IdDistributor), 2);
 }
 
 void TestDistributors::refusedSaveBringsTheDialogBack_data()

@@ -6,6 +6,7 @@
 #include "DirectoriesTest.h"
 
 #include "data/DataSet.h"
+#include "directories/DirectoriesFields.h"
 #include "ui/CurrencyEdit.h"
 #include "ui/TriStateCheckBox.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace tarvo;
+using namespace tarvo::fields::directories;
 using tarvo::test::child;
 using tarvo::test::clickButton;
 using tarvo::test::typeKeys;
@@ -261,8 +263,8 @@ void TestGoods::addStoresTheGood()
     QCOMPARE(aqGoods()->sql().at(1), QStringLiteral("order by GOOD_NAME collate NOCASE"));
     QCOMPARE(aqGoods()->rowCount(), 5);
     QCOMPARE(aqGoods()->row(), 0);
-    QCOMPARE(aqGoods()->asString(QStringLiteral("GOOD_NAME")), QStringLiteral("Кофе"));
-    QCOMPARE(test::columnValues(aqGoods(), QStringLiteral("GOOD_NAME")).last().toString(), QStringLiteral("Ячмень"));
+    QCOMPARE(aqGoods()->asString(GoodName), QStringLiteral("Кофе"));
+    QCOMPARE(test::columnValues(aqGoods(), GoodName).last().toString(), QStringLiteral("Ячмень"));
 }
 
 void TestGoods::typedZeroIsStoredAndComesBackEmpty()
@@ -277,7 +279,7 @@ void TestGoods::typedZeroIsStoredAndComesBackEmpty()
              (QList<QVariantList>{{0, 0}}));
 
     // Change on it: the zero shows as an empty field and keeps OK disabled.
-    QVERIFY(aqGoods()->locate(QStringLiteral("GOOD_NAME"), QStringLiteral("Вода")));
+    QVERIFY(aqGoods()->locate(GoodName, QStringLiteral("Вода")));
     Seen opened;
     bool okAfterTyping = false;
     const test::ModalRun changing = withDialog("sbChange", [&](QWidget *w) {
@@ -315,7 +317,7 @@ void TestGoods::changeStoresTheGood()
     // Two clicks from unchecked: undecided, then checked.
     QCOMPARE(m_world->store.query(QStringLiteral("SELECT GOOD_NAME, PRICE, NsP FROM GOOD WHERE ID_GOOD = 2")).rows,
              (QList<QVariantList>{{QStringLiteral("Мука ржаная"), 417500, 1}}));
-    QCOMPARE(aqGoods()->asString(QStringLiteral("GOOD_NAME")), QStringLiteral("Мука ржаная"));
+    QCOMPARE(aqGoods()->asString(GoodName), QStringLiteral("Мука ржаная"));
 
     // A taxed good opens checked, never undecided.
     aqGoods()->setRow(2);
@@ -363,7 +365,7 @@ void TestGoods::cursorAfterChange()
     QCOMPARE(script.unexpected, QStringList());
     QCOMPARE(aqGoods()->sql().at(1), QStringLiteral("order by GOOD_NAME collate NOCASE"));
     QCOMPARE(aqGoods()->row(), expectedRow);
-    QCOMPARE(aqGoods()->asInteger(QStringLiteral("ID_GOOD")), expectedCode);
+    QCOMPARE(aqGoods()->asInteger(IdGood), expectedCode);
     QCOMPARE(ehgGoods()->currentIndex().row(), expectedRow);
 }
 
@@ -470,7 +472,7 @@ void TestGoods::deleteOfAGoodInUse()
     QCOMPARE(message, QStringLiteral("Нельзя удалить  запись т.к. есть подчиненные"));
     // Re-read all the same: the good added meanwhile shows, the good stays.
     QCOMPARE(aqGoods()->rowCount(), 5);
-    QVERIFY(test::columnValues(aqGoods(), QStringLiteral("ID_GOOD")).contains(2));
+    QVERIFY(test::columnValues(aqGoods(), IdGood).contains(2));
     QCOMPARE(aqGoods()->row(), 0);
 }
 

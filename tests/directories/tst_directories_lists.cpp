@@ -8,6 +8,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Formats.h"
+#include "directories/DirectoriesFields.h"
 #include "directories/DistrbutorEditUnit.h"
 #include "directories/GoodEditUnit.h"
 #include "directories/SpDistributorUnit.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace tarvo;
+using namespace tarvo::fields::directories;
 using tarvo::test::clickTitle;
 
 class TestLists : public QObject
@@ -320,8 +322,8 @@ void TestLists::titleClicksSortInTheStore()
     QVERIFY(list);
     DataSet *data = queryOf(list);
     ui::DataGrid *grid = gridOf(list);
-    const QString code = which == QLatin1String("goods") ? QStringLiteral("ID_GOOD")
-                                                         : QStringLiteral("ID_DISTRIBUTOR");
+    const QString code = which == QLatin1String("goods") ? IdGood
+                                                         : IdDistributor;
     // A row added behind the window's back shows that every click reads afresh.
     if (which == QLatin1String("goods"))
         m_world->store.addGood(QStringLiteral("Ячмень"), 1.0, false);
@@ -372,8 +374,8 @@ void TestLists::everyShowingStartsInCodeOrder()
     QVERIFY(!data->isActive());
 
     QVERIFY(showList(which));
-    const QString code = which == QLatin1String("goods") ? QStringLiteral("ID_GOOD")
-                                                         : QStringLiteral("ID_DISTRIBUTOR");
+    const QString code = which == QLatin1String("goods") ? IdGood
+                                                         : IdDistributor;
     QCOMPARE(data->sql(), (QStringList{which == QLatin1String("goods") ? "SELECT * FROM Good"
                                                                         : "SELECT * FROM DISTRIBUTOR",
                                        which == QLatin1String("goods") ? "ORDER BY ID_GOOD"

@@ -6,6 +6,7 @@
 
 #include "data/Connection.h"
 #include "data/DataError.h"
+#include "directories/DirectoriesFields.h"
 #include "ui/TriStateCheckBox.h"
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace tarvo;
+using namespace tarvo::fields::directories;
 using namespace tarvo::test;
 
 namespace {
@@ -270,7 +272,7 @@ void TestDirectoriesUser::closedListOffersNoRowCommands()
     DataSet data(QStringLiteral("aqDistributors"));
     QString message;
     try {
-        data.asInteger(QStringLiteral("ID_DISTRIBUTOR"));
+        data.asInteger(IdDistributor);
     } catch (const DataError &e) {
         message = e.message();
     }

@@ -10,6 +10,7 @@
 #include "orders/OrderEditUnit.h"
 #include "orders/OrderLineUnit.h"
 #include "orders/OrderUnit.h"
+#include "orders/OrdersFields.h"
 #include "orders/RepDistributorCheck.h"
 #include "tests/directories/DirectoriesTest.h"
 #include "tests/store/StoreFixture.h"
@@ -77,7 +78,7 @@ public:
     {
         DataSet *ds = aqOrders();
         for (int r = 0; r < ds->rowCount(); ++r) {
-            if (ds->valueAt(r, ds->fieldIndex(QStringLiteral("ID_ORDER"))).toInt() == idOrder)
+            if (ds->valueAt(r, ds->fieldIndex(fields::orders::IdOrder)).toInt() == idOrder)
                 return r;
         }
         return -1;

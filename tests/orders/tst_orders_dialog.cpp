@@ -5,6 +5,7 @@
 #include "OrdersTest.h"
 
 #include "data/Formats.h"
+#include "orders/OrdersFields.h"
 #include "ui/DateEdit.h"
 #include "ui/LookupChoice.h"
 
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 using namespace tarvo;
+using namespace tarvo::fields::orders;
 using test::child;
 
 namespace {
@@ -135,7 +137,7 @@ void TestOrderDialog::distributorList()
     Q_EMIT choice()->activated(3);
     QCOMPARE(choice()->key().toString(), QString::number(petrova));
     DataSet *list = child<DataSet>(dialog(), "aqDistributors");
-    QCOMPARE(list->asInteger(QStringLiteral("ID_DISTRIBUTOR")), petrova);
+    QCOMPARE(list->asInteger(IdDistributor), petrova);
     QVERIFY(okEnabled());
     choice()->setCurrentIndex(0);
     Q_EMIT choice()->activated(0);

@@ -1,6 +1,7 @@
 // The orders window at its designed size shows every figure whole: the
 // largest totals, quantities and amounts, and the titles of the number
 // columns; the distributors' names and addresses give up the width.
+#include "orders/OrdersFields.h"
 #include "tests/common/GridFigures.h"
 #include "tests/orders/OrdersTest.h"
 
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 using namespace tarvo;
+using namespace tarvo::fields::orders;
 using namespace tarvo::test;
 using namespace tarvo::test::columns;
 
@@ -46,8 +48,8 @@ private Q_SLOTS:
         DataSet *aqOrders = w->aqOrders();
         const int bigRow = w->orderRow(big);
         const QString total = fmt::currency(Money::parse(u"999999999.99").value());
-        QCOMPARE(OrdersWorld::shown(aqOrders, bigRow, QStringLiteral("SUMM")), total);
-        QCOMPARE(OrdersWorld::shown(aqOrders, w->orderRow(many), QStringLiteral("QTY")), QStringLiteral("300000"));
+        QCOMPARE(OrdersWorld::shown(aqOrders, bigRow, Summ), total);
+        QCOMPARE(OrdersWorld::shown(aqOrders, w->orderRow(many), Qty), QStringLiteral("300000"));
 
         QString why;
         QTRY_VERIFY2(figuresWhole(*orders, &why), qPrintable(why));

@@ -7,6 +7,7 @@
 #include "data/DataSetModel.h"
 #include "data/Formats.h"
 #include "data/Money.h"
+#include "orders/OrdersFields.h"
 #include "ui/Guard.h"
 #include "ui/LookupChoice.h"
 #include "ui/LookupComboBox.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 using namespace tarvo;
+using namespace tarvo::fields::orders;
 using test::OrdersWorld;
 
 using namespace tarvo::test::columns;
@@ -76,20 +78,20 @@ void TestOrderLines::totalsFollowLinePostAndDelete()
     DataSet *lines = w->aqOrderLine();
     const int row = w->orderRow(order1);
     QCOMPARE(orders->row(), row);
-    QCOMPARE(orders->valueAt(row, orders->fieldIndex(QStringLiteral("QTY"))).toInt(), 12);
-    QCOMPARE(money(orders, row, QStringLiteral("SUMM")), rub(10 * 1505000 + 2 * 250000));
+    QCOMPARE(orders->valueAt(row, orders->fieldIndex(Qty)).toInt(), 12);
+    QCOMPARE(money(orders, row, Summ), rub(10 * 1505000 + 2 * 250000));
     // An order without lines: zeros.
     const int empty = w->orderRow(order3);
-    QCOMPARE(orders->valueAt(empty, orders->fieldIndex(QStringLiteral("QTY"))).toInt(), 0);
-    QCOMPARE(money(orders, empty, QStringLiteral("SUMM")), Money());
+    QCOMPARE(orders->valueAt(empty, orders->fieldIndex(Qty)).toInt(), 0);
+    QCOMPARE(money(orders, empty, Summ), Money());
 
     // A changed quantity, posted by the navigator.
     auto *model = qobject_cast<DataSetModel *>(w->ehgOrderLine()->model());
     OrdersWorld::clickCell(w->ehgOrderLine(), 1, LQuantity);
     QVERIFY(model->setData(model->index(1, LQuantity), 5));
     w->dbNav()->postButton()->click();
-    QCOMPARE(orders->valueAt(row, orders->fieldIndex(QStringLiteral("QTY"))).toInt(), 15);
-    QCOMPARE(money(orders, row, QStringLiteral("SUMM")), rub(10 * 1505000 + 5 * 250000));
+    QCOMPARE(orders->valueAt(row, orders->fieldIndex(Qty)).toInt(), 15);
+    QCOMPARE(money(orders, row, Summ), rub(10 * 1505000 + 5 * 250000));
     QCOMPARE(w->ehgOrders()->model()->index(row, OQty).data().toString(), QStringLiteral("15"));
     // The line list is read again, its cursor on the first line.
     QTRY_COMPARE(lines->row(), 0);
@@ -98,8 +100,8 @@ void TestOrderLines::totalsFollowLinePostAndDelete()
     // A deleted line.
     lines->setRow(1);
     w->dbNav()->deleteButton()->click();
-    QCOMPARE(orders->valueAt(row, orders->fieldIndex(QStringLiteral("QTY"))).toInt(), 10);
-    QCOMPARE(money(orders, row, QStringLiteral("SUMM")), rub(10 * 1505000));
+    QCOMPARE(orders->valueAt(row, orders->fieldIndex(Qty)).toInt(), 10);
+    QCOMPARE(money(orders, row, Summ), rub(10 * 1505000));
     QCOMPARE(w->storedLines(order1), 1);
     QTRY_COMPARE(lines->row(), 0);
 }
@@ -137,16 +139,16 @@ void TestOrderLines::exactLineAmounts()
     QVERIFY(w->show());
 
     DataSet *lines = w->aqOrderLine();
-    QCOMPARE(money(lines, 0, QStringLiteral("PRICE")), Money::fromDouble(price));
-    QCOMPARE(OrdersWorld::shown(lines, 0, QStringLiteral("PRICE")), fmt::currency(Money::fromDouble(price)));
-    QCOMPARE(money(lines, 0, QStringLiteral("SUMMA")), rub(summa));
-    QCOMPARE(money(lines, 0, QStringLiteral("NSP_SUM")), rub(tax));
-    QCOMPARE(OrdersWorld::shown(lines, 0, QStringLiteral("SUMMA")), fmt::currency(rub(summa)));
+    QCOMPARE(money(lines, 0, Price), Money::fromDouble(price));
+    QCOMPARE(OrdersWorld::shown(lines, 0, Price), fmt::currency(Money::fromDouble(price)));
+    QCOMPARE(money(lines, 0, Summa), rub(summa));
+    QCOMPARE(money(lines, 0, NspSum), rub(tax));
+    QCOMPARE(OrdersWorld::shown(lines, 0, Summa), fmt::currency(rub(summa)));
     // The order's total is the sum of its lines' amounts.
     Money sum;
     for (int r = 0; r < lines->rowCount(); ++r)
-        sum += money(lines, r, QStringLiteral("SUMMA"));
-    QCOMPARE(money(w->aqOrders(), 0, QStringLiteral("SUMM")), sum);
+        sum += money(lines, r, Summa);
+    QCOMPARE(money(w->aqOrders(), 0, Summ), sum);
 }
 
 void TestOrderLines::emptyQuantityCountsZero()
@@ -157,11 +159,11 @@ void TestOrderLines::emptyQuantityCountsZero()
     w->ehgOrderLine()->setFocus();
     QTest::keyClick(w->ehgOrderLine(), Qt::Key_Insert);
     QCOMPARE(lines->state(), DataSet::State::Insert);
-    lines->setValue(QStringLiteral("ID_GOOD"), soapA);
-    QVERIFY(lines->isNull(QStringLiteral("QUANTITY")));
-    QCOMPARE(lines->asMoney(QStringLiteral("PRICE")), rub(1505000));
-    QCOMPARE(lines->asMoney(QStringLiteral("SUMMA")), Money());
-    QCOMPARE(lines->asMoney(QStringLiteral("NSP_SUM")), Money());
+    lines->setValue(IdGood, soapA);
+    QVERIFY(lines->isNull(Quantity));
+    QCOMPARE(lines->asMoney(Price), rub(1505000));
+    QCOMPARE(lines->asMoney(Summa), Money());
+    QCOMPARE(lines->asMoney(NspSum), Money());
 }
 
 void TestOrderLines::secondOfTwoGoodsAlike()
@@ -186,8 +188,8 @@ void TestOrderLines::secondOfTwoGoodsAlike()
     QCOMPARE(choice->keyAt(second).toInt(), soapB);
     choice->setCurrentIndex(second);
     Q_EMIT choice->activated(second);
-    QCOMPARE(lines->asInteger(QStringLiteral("ID_GOOD")), soapB);
-    QCOMPARE(lines->asMoney(QStringLiteral("PRICE")), rub(990000));
+    QCOMPARE(lines->asInteger(IdGood), soapB);
+    QCOMPARE(lines->asMoney(Price), rub(990000));
 
     QVERIFY(grid->model()->setData(grid->model()->index(row, LQuantity), 4));
     w->dbNav()->postButton()->click();
@@ -213,14 +215,14 @@ void TestOrderLines::refusedLinePostKeepsTheInput()
     QVERIFY(run.finished);
     QCOMPARE(message, QStringLiteral("Количество не может быть отрицательным"));
     QCOMPARE(lines->state(), DataSet::State::Edit);
-    QCOMPARE(lines->asInteger(QStringLiteral("QUANTITY")), -5);
+    QCOMPARE(lines->asInteger(Quantity), -5);
     QCOMPARE(w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER = %1 AND ID_GOOD = %2")
                                .arg(order1)
                                .arg(soapA))
                  .toInt(),
              10);
     // The totals are those of the store, untouched.
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("QTY")), 12);
+    QCOMPARE(w->aqOrders()->asInteger(Qty), 12);
 }
 
 void TestOrderLines::movingToAnotherOrderPostsThePendingLine()
@@ -232,7 +234,7 @@ void TestOrderLines::movingToAnotherOrderPostsThePendingLine()
     QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Edit);
     OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
 
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order2);
+    QCOMPARE(w->aqOrders()->asInteger(IdOrder), order2);
     QCOMPARE(w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER = %1 AND ID_GOOD = %2")
                                .arg(order1)
                                .arg(soapA))
@@ -240,9 +242,9 @@ void TestOrderLines::movingToAnotherOrderPostsThePendingLine()
              7);
     // The lines are the new order's; the old order's total counts the post.
     QCOMPARE(w->aqOrderLine()->rowCount(), 1);
-    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_GOOD")), cream);
+    QCOMPARE(w->aqOrderLine()->asInteger(IdGood), cream);
     const int row = w->orderRow(order1);
-    QCOMPARE(w->aqOrders()->valueAt(row, w->aqOrders()->fieldIndex(QStringLiteral("QTY"))).toInt(), 9);
+    QCOMPARE(w->aqOrders()->valueAt(row, w->aqOrders()->fieldIndex(Qty)).toInt(), 9);
 }
 
 void TestOrderLines::refusedPendingLineKeepsTheOrder()
@@ -267,8 +269,8 @@ void TestOrderLines::refusedPendingLineKeepsTheOrder()
     QCOMPARE(w->aqOrders()->row(), row);
     QTRY_COMPARE(w->ehgOrders()->currentIndex().row(), row);
     QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Edit);
-    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("QUANTITY")), -5);
-    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_ORDER")), order1);
+    QCOMPARE(w->aqOrderLine()->asInteger(Quantity), -5);
+    QCOMPARE(w->aqOrderLine()->asInteger(IdOrder), order1);
 }
 
 void TestOrderLines::closingDiscardsThePendingLine()
@@ -287,7 +289,7 @@ void TestOrderLines::closingDiscardsThePendingLine()
                  .toInt(),
              10);
     QVERIFY(w->show());
-    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("QUANTITY")), 10);
+    QCOMPARE(w->aqOrderLine()->asInteger(Quantity), 10);
 }
 
 void TestOrderLines::insertAndDownAppendLines()
@@ -301,7 +303,7 @@ void TestOrderLines::insertAndDownAppendLines()
     QTest::keyClick(grid, Qt::Key_Insert);
     QCOMPARE(lines->rowCount(), 3);
     QCOMPARE(lines->row(), 2);
-    QCOMPARE(lines->asInteger(QStringLiteral("ID_ORDER")), order1);
+    QCOMPARE(lines->asInteger(IdOrder), order1);
     lines->cancel();
 
     // Down on the last line appends after it.
@@ -310,7 +312,7 @@ void TestOrderLines::insertAndDownAppendLines()
     QCOMPARE(lines->rowCount(), 3);
     QCOMPARE(lines->row(), 2);
     QCOMPARE(lines->state(), DataSet::State::Insert);
-    QCOMPARE(lines->asInteger(QStringLiteral("ID_ORDER")), order1);
+    QCOMPARE(lines->asInteger(IdOrder), order1);
 }
 
 void TestOrderLines::ctrlDeleteAsks_data()
@@ -341,7 +343,7 @@ void TestOrderLines::ctrlDeleteAsks()
     QCOMPARE(question, QStringLiteral("Delete record?"));
     QCOMPARE(w->storedLines(order1), linesAfter);
     QCOMPARE(w->aqOrderLine()->rowCount(), linesAfter);
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("QTY")), linesAfter == 2 ? 12 : 10);
+    QCOMPARE(w->aqOrders()->asInteger(Qty), linesAfter == 2 ? 12 : 10);
 }
 
 void TestOrderLines::navigatorDeletesAtOnce()
@@ -443,8 +445,8 @@ void TestOrderLines::pendingLineSurvivesReread()
         QCOMPARE(error, QStringLiteral("Количество не может быть отрицательным"));
         QCOMPARE(w->storeValue(stored).toInt(), 10);
         QCOMPARE(lines->state(), DataSet::State::Edit);
-        QCOMPARE(lines->asInteger(QStringLiteral("QUANTITY")), -5);
-        QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order1);
+        QCOMPARE(lines->asInteger(Quantity), -5);
+        QCOMPARE(w->aqOrders()->asInteger(IdOrder), order1);
         QCOMPARE(w->aqOrders()->sql().size(), 1);
         QCOMPARE(w->storeValue(QStringLiteral("SELECT count(*) FROM \"ORDER\"")).toInt(), 3);
         QTest::qWait(50);
@@ -455,7 +457,7 @@ void TestOrderLines::pendingLineSurvivesReread()
         // The list read again shows the posted total.
         const int row = w->orderRow(order1);
         QVERIFY(row >= 0);
-        QTRY_COMPARE(w->aqOrders()->valueAt(row, w->aqOrders()->fieldIndex(QStringLiteral("QTY"))).toInt(), 9);
+        QTRY_COMPARE(w->aqOrders()->valueAt(row, w->aqOrders()->fieldIndex(Qty)).toInt(), 9);
     }
 }
 
@@ -480,7 +482,7 @@ void TestOrderLines::escapeCancelsThePendingEditOnly()
         QVERIFY(grid->model()->setData(grid->model()->index(0, LQuantity), 7));
     } else if (pending == QLatin1String("new")) {
         QTest::keyClick(grid, Qt::Key_Insert);
-        lines->setValue(QStringLiteral("ID_GOOD"), bread);
+        lines->setValue(IdGood, bread);
         QCOMPARE(lines->rowCount(), 3);
     } else {
         grid->edit(grid->model()->index(0, LQuantity));
@@ -497,7 +499,7 @@ void TestOrderLines::escapeCancelsThePendingEditOnly()
     QVERIFY(!grid->hasPendingEdit());
     QCOMPARE(lines->state(), DataSet::State::Browse);
     QCOMPARE(lines->rowCount(), 2);
-    QCOMPARE(lines->valueAt(0, lines->fieldIndex(QStringLiteral("QUANTITY"))).toInt(), 10);
+    QCOMPARE(lines->valueAt(0, lines->fieldIndex(Quantity)).toInt(), 10);
     QCOMPARE(grid->model()->index(0, LQuantity).data().toString(), QStringLiteral("10"));
     QCOMPARE(w->storedLines(order1), 2);
     // With nothing pending, Esc closes the window as before.
@@ -519,18 +521,18 @@ void TestOrderLines::newLineTaxBeforePost()
     QVERIFY(model->setData(model->index(row, LQuantity), 4));
     QCOMPARE(lines->state(), DataSet::State::Insert);
     // 150.50 x 4 = 602.00; 5 % of it: 30.10, before and after the post.
-    QCOMPARE(money(lines, row, QStringLiteral("SUMMA")), rub(6020000));
-    QCOMPARE(money(lines, row, QStringLiteral("NSP_SUM")), rub(301000));
+    QCOMPARE(money(lines, row, Summa), rub(6020000));
+    QCOMPARE(money(lines, row, NspSum), rub(301000));
     const QString shownBefore = model->index(row, LNsp).data().toString();
     QCOMPARE(shownBefore, fmt::currency(rub(301000)));
     // An untaxed good has none.
     QVERIFY(model->setData(model->index(row, LName), bread, LookupKeyRole));
-    QCOMPARE(money(lines, row, QStringLiteral("NSP_SUM")), Money());
+    QCOMPARE(money(lines, row, NspSum), Money());
     QVERIFY(model->setData(model->index(row, LName), soapA, LookupKeyRole));
     w->dbNav()->postButton()->click();
     QTRY_VERIFY(!lines->isEditing());
     QTRY_COMPARE(lines->rowCount(), 3);
-    QCOMPARE(money(lines, 2, QStringLiteral("NSP_SUM")), rub(301000));
+    QCOMPARE(money(lines, 2, NspSum), rub(301000));
 }
 
 void TestOrderLines::navigatorFollowsTheCellEditor()
@@ -596,7 +598,7 @@ void TestOrderLines::editAvailableOnAnOrderWithoutLines()
     // Edit on no line starts a new one for this order.
     nav->editButton()->click();
     QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Insert);
-    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_ORDER")), order3);
+    QCOMPARE(w->aqOrderLine()->asInteger(IdOrder), order3);
     QVERIFY(!nav->editButton()->isEnabled());
 }
 
@@ -618,11 +620,11 @@ void TestOrderLines::linesKeepTheirEntryOrder()
     QVERIFY(model->setData(model->index(row, LQuantity), 3));
     w->dbNav()->postButton()->click();
     QTRY_VERIFY(!lines->isEditing());
-    QTRY_COMPARE(test::columnValues(lines, QStringLiteral("ID_GOOD")), (QVariantList{cream, bread}));
+    QTRY_COMPARE(test::columnValues(lines, IdGood), (QVariantList{cream, bread}));
     // Read again (another order and back): the same order.
     OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order1), OFio);
     OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
-    QCOMPARE(test::columnValues(lines, QStringLiteral("ID_GOOD")), (QVariantList{cream, bread}));
+    QCOMPARE(test::columnValues(lines, IdGood), (QVariantList{cream, bread}));
 }
 
 QTEST_MAIN(TestOrderLines)

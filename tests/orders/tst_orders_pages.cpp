@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace tarvo;
+using namespace tarvo::fields::orders;
 using test::OrdersWorld;
 
 using namespace tarvo::test::columns;
@@ -101,7 +102,7 @@ void TestOrderPages::scrollingToTheEndAndBack()
         const int id = model->index(r, OId).data().toInt();
         // The stored query's own order: by number.
         return id == r + 1 && model->index(r, OQty).data().toString() == QString::number(id)
-               && money(orders, r, QStringLiteral("SUMM")) == rub(qint64(id) * 250000)
+               && money(orders, r, Summ) == rub(qint64(id) * 250000)
                && model->index(r, OFio).data().toString()
                       == w->storeValue(QStringLiteral("SELECT FIO FROM V_ORDER WHERE ID_ORDER = %1").arg(id)).toString();
     };
@@ -111,8 +112,8 @@ void TestOrderPages::scrollingToTheEndAndBack()
     for (int r = Orders - 10; r < Orders; ++r)
         QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
     OrdersWorld::clickCell(w->ehgOrders(), Orders - 1, OFio);
-    QCOMPARE(orders->asInteger(QStringLiteral("ID_ORDER")), Orders);
-    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("QUANTITY")), Orders);
+    QCOMPARE(orders->asInteger(IdOrder), Orders);
+    QCOMPARE(w->aqOrderLine()->asInteger(Quantity), Orders);
 
     w->ehgOrders()->scrollToTop();
     QCoreApplication::processEvents();
@@ -194,7 +195,7 @@ void TestOrderPages::postReadsOnlyItsOrder()
     QAbstractItemModel *model = w->ehgOrders()->model();
     OrdersWorld::clickCell(w->ehgOrders(), 5, OFio);
     const int row = orders->row();
-    const int id = orders->asInteger(QStringLiteral("ID_ORDER"));
+    const int id = orders->asInteger(IdOrder);
     QStringList before;
     for (int r = 0; r < 20; ++r)
         before << model->index(r, OSumm).data().toString();
@@ -214,7 +215,7 @@ void TestOrderPages::postReadsOnlyItsOrder()
         QCOMPARE(args.at(0).toModelIndex().row(), row);
         QCOMPARE(args.at(1).toModelIndex().row(), row);
     }
-    QCOMPARE(money(orders, row, QStringLiteral("SUMM")), rub(qint64(id + 100) * 250000));
+    QCOMPARE(money(orders, row, Summ), rub(qint64(id + 100) * 250000));
     for (int r = 0; r < 20; ++r) {
         if (r != row)
             QCOMPARE(model->index(r, OSumm).data().toString(), before.at(r));

@@ -5,6 +5,7 @@
 #include "OrdersTest.h"
 
 #include "data/Money.h"
+#include "orders/OrdersFields.h"
 #include "report/Document.h"
 #include "report/ui/PreviewDialog.h"
 #include "ui/DateEdit.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace tarvo;
+using namespace tarvo::fields::orders;
 using test::OrdersWorld;
 using test::child;
 
@@ -172,7 +174,7 @@ void TestOrdersWindow::lockBoundary()
     QVERIFY(w->show());
 
     QCOMPARE(w->aqOrders()->rowCount(), 2);
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order);
+    QCOMPARE(w->aqOrders()->asInteger(IdOrder), order);
     QCOMPARE(w->aqOrderLine()->rowCount(), 1);
     QCOMPARE(w->ehgOrderLine()->isReadOnly(), locked);
     QCOMPARE(w->dbNav()->isEnabled(), !locked);
@@ -233,7 +235,7 @@ void TestOrdersWindow::addOrder()
     // Sorted by name descending, so that the new order is not the first row.
     test::clickTitle(w->ehgOrders(), OFio);
     test::clickTitle(w->ehgOrders(), OFio);
-    const int firstBefore = w->aqOrders()->asInteger(QStringLiteral("ID_ORDER"));
+    const int firstBefore = w->aqOrders()->asInteger(IdOrder);
     QString number;
     const test::ModalRun run = test::runWithModals(w->orders.get(), {{"fmOrderEdit", [&](QWidget *d) {
                                                                           number = child<QLabel>(d, "paOrderNum")->text();
@@ -252,7 +254,7 @@ void TestOrdersWindow::addOrder()
              QStringLiteral("2030-06-01"));
     QCOMPARE(w->aqOrders()->rowCount(), 4);
     QCOMPARE(w->aqOrders()->row(), 0);
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), firstBefore);
+    QCOMPARE(w->aqOrders()->asInteger(IdOrder), firstBefore);
     QCOMPARE(w->ehgOrders()->currentIndex().row(), 0);
 }
 
@@ -270,9 +272,9 @@ void TestOrdersWindow::changeOrder()
     fill(w->store);
     QVERIFY(w->show());
     test::clickTitle(w->ehgOrders(), ODate);
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order2);
+    QCOMPARE(w->aqOrders()->asInteger(IdOrder), order2);
     OrdersWorld::clickCell(w->ehgOrders(), 1, OFio);
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order1);
+    QCOMPARE(w->aqOrders()->asInteger(IdOrder), order1);
 
     const QDate newDate = moves ? QDate(2030, 5, 1) : QDate(2030, 3, 11);
     QString number;
@@ -293,7 +295,7 @@ void TestOrdersWindow::changeOrder()
                  .toInt(),
              petrova);
     QCOMPARE(w->aqOrders()->row(), 1);
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), moves ? order3 : order1);
+    QCOMPARE(w->aqOrders()->asInteger(IdOrder), moves ? order3 : order1);
     // The lines are those of the current order.
     QCOMPARE(w->aqOrderLine()->rowCount(), moves ? 0 : 2);
 }
@@ -369,7 +371,7 @@ void TestOrdersWindow::printShowsTheCurrentOrdersReceipt()
     QCOMPARE(run.unexpected, QStringList());
     QCOMPARE(number, QString::number(order2));
     // The window goes on where it was.
-    QCOMPARE(w->aqOrders()->asInteger(QStringLiteral("ID_ORDER")), order2);
+    QCOMPARE(w->aqOrders()->asInteger(IdOrder), order2);
     QVERIFY(w->orders->isVisible());
 }
 
@@ -395,9 +397,9 @@ void TestOrdersWindow::sortSurvivesClose()
     QVERIFY(w->show());
     QCOMPARE(orders->sql(), (QStringList{QStringLiteral("Select * from V_ORDER"), QStringLiteral("order by DATE")}));
     QCOMPARE(test::markers(w->ehgOrders()), QStringLiteral("-v------"));
-    QCOMPARE(test::columnValues(orders, QStringLiteral("ID_ORDER")), (QVariantList{order2, order1, order3}));
+    QCOMPARE(test::columnValues(orders, IdOrder), (QVariantList{order2, order1, order3}));
     QCOMPARE(orders->row(), 0);
-    QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("ID_GOOD")), cream);
+    QCOMPARE(w->aqOrderLine()->asInteger(IdGood), cream);
 }
 
 void TestOrdersWindow::orderBeyondTheMoneyRange()
@@ -432,7 +434,7 @@ void TestOrdersWindow::orderBeyondTheMoneyRange()
     QCOMPARE(model->index(bigRow, OSumm).data().toString(), QStringLiteral("###"));
     const int row1 = w->orderRow(order1);
     QCOMPARE(model->index(row1, OQty).data().toString(), QStringLiteral("12"));
-    QCOMPARE(money(w->aqOrders(), row1, QStringLiteral("SUMM")), rub(10 * 1505000 + 2 * 250000));
+    QCOMPARE(money(w->aqOrders(), row1, Summ), rub(10 * 1505000 + 2 * 250000));
     QCOMPARE(model->index(w->orderRow(order2), OQty).data().toString(), QStringLiteral("1"));
 
     // Told once: a sort reads the list again without a second box.

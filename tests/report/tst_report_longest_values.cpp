@@ -12,6 +12,7 @@
 #include "orders/CheckReport.h"
 #include "tax/NspReport.h"
 #include "tax/PPReport.h"
+#include "tax/TaxFields.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -74,7 +75,6 @@ private Q_SLOTS:
         m_check.close();
         m_pp.close();
         m_nsp.close();
-        m_nsp.linkPeriodList(nullptr);
         m_periods.close();
         m_doc.reset();
     }
@@ -234,7 +234,7 @@ private Q_SLOTS:
         // Without advances the additional payment prints, as long.
         QCOMPARE(s.exec(QStringLiteral("DELETE FROM AVANS"), {}).error, QString());
         m_nsp.close();
-        m_nsp.open();
+        m_nsp.open(m_nsp.period());
         const PreparedDocument due = m_nsp.prepare();
         QVERIFY2(layoutFaults(due).isEmpty(), qPrintable(layoutFaults(due).join(QLatin1Char('\n'))));
         QCOMPARE(whole(due, "Doplata"), QStringLiteral("16649983350"));
@@ -245,10 +245,9 @@ private:
     {
         NspReport::setUpPeriodList(&m_periods);
         m_periods.open();
-        if (!m_periods.locate(QStringLiteral("Period"), period))
+        if (!m_periods.locate(fields::tax::PeriodName, period))
             qWarning("no period %s", qPrintable(period));
-        m_nsp.linkPeriodList(&m_periods);
-        m_nsp.open();
+        m_nsp.open(NspReport::currentPeriod(m_periods).value_or(Period{}));
         return m_nsp.prepare();
     }
 

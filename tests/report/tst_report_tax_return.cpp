@@ -8,6 +8,7 @@
 #include "data/DataSet.h"
 #include "report/Export.h"
 #include "tax/NspReport.h"
+#include "tax/TaxFields.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -62,7 +63,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_report.close();
-        m_report.linkPeriodList(nullptr);
         m_periods.close();
         m_doc.reset();
     }
@@ -399,10 +399,9 @@ private:
     {
         NspReport::setUpPeriodList(&m_periods);
         m_periods.open();
-        if (!m_periods.locate(QStringLiteral("Period"), period))
+        if (!m_periods.locate(fields::tax::PeriodName, period))
             qWarning("no period %s", qPrintable(period));
-        m_report.linkPeriodList(&m_periods);
-        m_report.open();
+        m_report.open(NspReport::currentPeriod(m_periods).value_or(Period{}));
         return m_report.prepare();
     }
 

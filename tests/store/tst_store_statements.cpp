@@ -4,6 +4,7 @@
 
 #include "StoreFixture.h"
 
+#include "data/DataSet.h"
 #include "directories/DirectoriesSql.h"
 #include "orders/OrdersSql.h"
 #include "setup/SetupSql.h"
@@ -90,8 +91,7 @@ private slots:
         // A distributor without a phone.
         QCOMPARE(r.rows.at(1).at(4).toString(), QStringLiteral("<Нет телефона>"));
 
-        const QString byFioDesc = QString::fromUtf8(sql::ListSortPrefix) + QStringLiteral("FIO")
-                                  + QString::fromUtf8(sql::ListSortDescending);
+        const QString byFioDesc = DataSet::orderByLine(QStringLiteral("FIO"), true, false);
         r = f->query(StoreFixture::lines({sql::DistributorListSelect, qPrintable(byFioDesc)}));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(column(r, 0), (QVariantList{petrova, ivanov, alekseev}));
@@ -107,8 +107,7 @@ private slots:
         QCOMPARE(r.rows.at(0), (QVariantList{shampoo, QStringLiteral("Шампунь"), ShampooPrice, 1}));
         QCOMPARE(r.rows.at(1), (QVariantList{bread, QStringLiteral("Хлеб"), BreadPrice, 0}));
 
-        const QString byPriceDesc = QString::fromUtf8(sql::ListSortPrefix) + QStringLiteral("PRICE")
-                                    + QString::fromUtf8(sql::ListSortDescending);
+        const QString byPriceDesc = DataSet::orderByLine(QStringLiteral("PRICE"), true, false);
         r = f->query(StoreFixture::lines({sql::GoodListSelect, qPrintable(byPriceDesc)}));
         QCOMPARE(column(r, 0), (QVariantList{cream, shampoo, bread}));
     }
@@ -138,8 +137,7 @@ private slots:
                                              QStringLiteral("2025-03-31"),
                                              QStringLiteral("1899-12-30"), o2, petrova}));
 
-        const QString byDateDesc = QString::fromUtf8(sql::OrderListSortPrefix) + QStringLiteral("DATE")
-                                   + QString::fromUtf8(sql::OrderListSortDescending);
+        const QString byDateDesc = DataSet::orderByLine(QStringLiteral("DATE"), true, false);
         r = f->query(StoreFixture::lines({sql::OrderListSelect, qPrintable(byDateDesc)}));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(column(r, 5), (QVariantList{o4, o2, o5, o1, o3}));

@@ -11,6 +11,7 @@
 #include "tax/AvansUnit.h"
 #include "tax/DelAvansUnit.h"
 #include "tax/PPRepUnit.h"
+#include "tax/TaxFields.h"
 #include "ui/DataGrid.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ ListState listState(TfmAvans *w)
     DataSet *list = w->aqAvans();
     s.rows = list->isActive() ? list->rowCount() : -1;
     s.current = list->isActive() ? list->row() : -1;
-    s.currentId = s.current >= 0 ? list->asInteger(QStringLiteral("ID_AVANS")) : -1;
+    s.currentId = s.current >= 0 ? list->asInteger(fields::tax::IdAvans) : -1;
     s.deleteEnabled = w->findChild<QWidget *>(QStringLiteral("sbDelete"))->isEnabled();
     s.printEnabled = w->findChild<QWidget *>(QStringLiteral("sbPrint"))->isEnabled();
     return s;

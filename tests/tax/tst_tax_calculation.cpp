@@ -11,6 +11,7 @@
 #include "tax/PeriodsUnit.h"
 #include "tax/RepNspUnit.h"
 #include "tax/TaxCalculation.h"
+#include "tax/TaxFields.h"
 #include "ui/Guard.h"
 
 #include <QApplication>
@@ -111,11 +112,14 @@ private Q_SLOTS:
         periods->open();
         DialogState first, chosen, second;
         QString current;
+        std::optional<Period> noValue, value;
         chain({[&](QWidget *w) {
             first = dialogState(w);
+            noValue = m_periods->chosen();
             w->findChild<QComboBox *>(QStringLiteral("dlbPeriods"))->setCurrentIndex(1);
             chosen = dialogState(w);
-            current = periods->asString(QStringLiteral("Period"));
+            current = periods->asString(fields::tax::PeriodName);
+            value = m_periods->chosen();
             click(w, "rsbOk");
         }});
         const int result = m_periods->showModal();
@@ -138,6 +142,9 @@ private Q_SLOTS:
         QCOMPARE(chosen.text, QStringLiteral("2 квартал 2025 г."));
         QVERIFY(chosen.okEnabled);
         QCOMPARE(current, QStringLiteral("2 квартал 2025 г."));
+        // The choice handed on as a value: the quarter's name and days.
+        QVERIFY(!noValue);
+        QCOMPARE(value, (Period{QStringLiteral("2 квартал 2025 г."), QDate(2025, 4, 1), QDate(2025, 6, 30)}));
     }
 
     void cancelOpensNothing()

@@ -1,0 +1,37 @@
+# cmake -DROOT=<source root> -DFILES=<file|file|...> -P WidgetFreeIncludes.cmake
+#
+# Follows the project's own includes ("folder/File.h", from ROOT or from the
+# including file's folder) of FILES and fails, naming each path, when one of
+# them reaches a header of a widget folder: ui/ or a folder's ui/.
+cmake_minimum_required(VERSION 3.20)
+
+string(REPLACE "|" ";" queue "${FILES}")
+set(seen "")
+set(found "")
+while(queue)
+    list(POP_FRONT queue file)
+    if(file IN_LIST seen OR NOT EXISTS "${file}")
+        continue()
+    endif()
+    list(APPEND seen "${file}")
+    get_filename_component(dir "${file}" DIRECTORY)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+        file(RELATIVE_PATH from "${ROOT}" "${file}")
+        if(header MATCHES "^(ui|[A-Za-z_]+/ui)/")
+            list(APPEND found "${from} includes ${header}")
+        endif()
+        if(EXISTS "${ROOT}/${header}")
+            list(APPEND queue "${ROOT}/${header}")
+        elseif(EXISTS "${dir}/${header}")
+            list(APPEND queue "${dir}/${header}")
+        endif()
+    endforeach()
+endwhile()
+if(found)
+    list(JOIN found "\n  " text)
+    message(FATAL_ERROR "Widget headers reached from widget-free code:\n  ${text}")
+endif()
+list(LENGTH seen count)
+message(STATUS "${count} files, no widget header")
