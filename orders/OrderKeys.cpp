@@ -1,5 +1,6 @@
 #include "orders/OrderKeys.h"
 
+#include "orders/OrdersFields.h"
 #include "orders/OrdersSql.h"
 
 #include "data/Collation.h"
@@ -32,6 +33,11 @@ std::optional<SortLine> parseSortLine(const QString &line)
     return SortLine{m.captured(1).toUpper(), !m.captured(3).isEmpty()};
 }
 
+bool same(const QString &field, QLatin1StringView name)
+{
+    return field.compare(name, Qt::CaseInsensitive) == 0;
+}
+
 QString text(const char *sql)
 {
     return QString::fromLatin1(sql);
@@ -44,7 +50,7 @@ std::optional<SortLine> sortOf(const QStringList &sqlLines)
     if (sqlLines.isEmpty() || sqlLines.first() != text(sql::OrderListSelect) || sqlLines.size() > 2)
         return std::nullopt;
     if (sqlLines.size() == 1)
-        return SortLine{QStringLiteral("ID_ORDER"), false};
+        return SortLine{QString(fields::orders::IdOrder), false};
     return parseSortLine(sqlLines.at(1));
 }
 
@@ -52,11 +58,11 @@ std::optional<SortLine> sortOf(const QStringList &sqlLines)
 // for another column.
 const char *distributorsBy(const QString &field)
 {
-    if (field == QLatin1String("FIO"))
+    if (same(field, fields::orders::Fio))
         return sql::DistributorsFio;
-    if (field == QLatin1String("ADDRESS"))
+    if (same(field, fields::orders::Address))
         return sql::DistributorsAddress;
-    if (field == QLatin1String("PHONE"))
+    if (same(field, fields::orders::Phone))
         return sql::DistributorsPhone;
     return nullptr;
 }
@@ -64,11 +70,11 @@ const char *distributorsBy(const QString &field)
 // The order line of a column of the orders themselves, null for another.
 const char *ordersBy(const QString &field, bool descending)
 {
-    if (field == QLatin1String("ID_ORDER"))
+    if (same(field, fields::orders::IdOrder))
         return descending ? sql::OrderKeysByIdDesc : sql::OrderKeysById;
-    if (field == QLatin1String("DATE"))
+    if (same(field, fields::orders::Date))
         return descending ? sql::OrderKeysByDateDesc : sql::OrderKeysByDate;
-    if (field == QLatin1String("ID_DISTRIBUTOR"))
+    if (same(field, fields::orders::IdDistributor))
         return descending ? sql::OrderKeysByDistributorDesc : sql::OrderKeysByDistributor;
     return nullptr;
 }
