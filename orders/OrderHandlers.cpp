@@ -17,6 +17,7 @@
 #include "ui/Guard.h"
 #include "ui/ListSortRule.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Required.h"
 
 #include <QTimer>
 
@@ -45,9 +46,10 @@ int wholeDays(const DataSet &ds, const QString &field)
 
 void TfmOrders::FormShow()
 {
-    // A failing step is reported once and ends the sequence; the window is
-    // still shown with whatever was read before it.
-    ui::guard([this] {
+    // A failing step ends the sequence and is reported once; the window is
+    // still shown with whatever was read before it, its commands following
+    // that.
+    try {
         // Read afresh, so that every line read from now on finds its good.
         aqGoods->close();
         aqGoods->open();
@@ -64,7 +66,10 @@ void TfmOrders::FormShow()
         aqOrders->open();
         if (!aqOrderLine->isActive())
             aqOrderLine->open();
-    });
+    } catch (...) {
+        CheckLock();
+        throw;
+    }
     CheckLock();
     reportTooLarge();
 }
@@ -109,12 +114,7 @@ bool TfmOrders::postPendingLine()
         return false;   // the grid shows the refusal; the editor keeps the text
     if (!aqOrderLine->isEditing() || dsOrderLine->dropUntouchedNewRow())
         return true;
-    try {
-        aqOrderLine->post();
-    } catch (...) {
-        ui::showCurrentException();
-        return false;
-    }
+    aqOrderLine->post();
     return true;
 }
 
@@ -259,7 +259,7 @@ void TfmOrders::refreshCurrentOrder()
     reportTooLarge();
     // The order's row and its lines are read again once the post or delete
     // (and a move it is part of) is over.
-    QTimer::singleShot(0, this, [this, idOrder] { ui::guard([this, idOrder] { rereadOrder(idOrder); }); });
+    ui::callGuardedLater(this, [this, idOrder] { rereadOrder(idOrder); });
 }
 
 void TfmOrders::rereadOrder(int idOrder)
@@ -295,8 +295,8 @@ void TfmOrders::reopenOrders()
 
 void TfmOrders::sbAddOrderClick()
 {
-    TfmOrderEdit *dialog = TfmOrderEdit::instance();
-    if (!dialog || !postPendingLine())
+    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders: the order dialog");
+    if (!postPendingLine())
         return;
     dialog->setOrderNumber(QString());
     dialog->setOrderDate(DateTime());
@@ -313,8 +313,8 @@ void TfmOrders::sbAddOrderClick()
 
 void TfmOrders::sbChangeOrderClick()
 {
-    TfmOrderEdit *dialog = TfmOrderEdit::instance();
-    if (!dialog || !hasCurrentOrder() || !postPendingLine())
+    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders: the order dialog");
+    if (!hasCurrentOrder() || !postPendingLine())
         return;
     const int idOrder = aqOrders->asInteger(IdOrder);
     dialog->setOrderNumber(QString::number(idOrder));
@@ -338,7 +338,7 @@ void TfmOrders::sbChangeOrderClick()
 void TfmOrders::ehgOrdersDblClick()
 {
     if (sbChangeOrder->isEnabled())
-        ui::guard([this] { sbChangeOrderClick(); });
+        sbChangeOrderClick();
 }
 
 void TfmOrders::sbDeleteOrderClick()
@@ -355,8 +355,7 @@ void TfmOrders::sbPrintClick()
 {
     if (!hasCurrentOrder())
         return;
-    if (TfmCheck *check = TfmCheck::instance())
-        check->print(aqOrders->asInteger(IdOrder));
+    ui::required(m_check, "TfmOrders: the receipt")->print(aqOrders->asInteger(IdOrder));
 }
 
 void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
@@ -367,14 +366,27 @@ void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
     // A refused pending line leaves the list as it is, and the markers too:
     // the grid moves them after this click only while automatic marking is
     // on, which it is again once the click is over.
+    const auto markLater = [this] { QTimer::singleShot(0, this, [this] { ehgOrders->setAutoSortMarking(true); }); };
     ehgOrders->setAutoSortMarking(false);
-    const bool posted = postPendingLine();
+    bool posted = false;
+    try {
+        posted = postPendingLine();
+    } catch (...) {
+        markLater();
+        throw;
+    }
     if (!posted) {
-        QTimer::singleShot(0, this, [this] { ehgOrders->setAutoSortMarking(true); });
+        markLater();
         return;
     }
     ehgOrders->setAutoSortMarking(true);
-    ui::guard([&] { m_sort->titleClick(column, markerAtClick); });
+    try {
+        m_sort->titleClick(column, markerAtClick);
+    } catch (...) {
+        // Re-read or not, the commands follow the cursor.
+        CheckLock();
+        throw;
+    }
     CheckLock();
     reportTooLarge();
 }

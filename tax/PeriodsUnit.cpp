@@ -69,11 +69,9 @@ TfmPeriods::TfmPeriods(QWidget *parent)
 
     connect(rsbOk, &QToolButton::clicked, this, &QDialog::accept);
     connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
-    connect(dlbPeriods, &QComboBox::currentIndexChanged, this, [this](int index) {
-        ui::guard([this, index] {
-            pick(index);
-            dlbPeriodsChange();
-        });
+    ui::connectGuarded(dlbPeriods, &QComboBox::currentIndexChanged, this, [this](int index) {
+        pick(index);
+        dlbPeriodsChange();
     });
     // The list shows the periods of the open list, nothing while it is closed.
     connect(m_aqPeriods, &DataSet::reset, this, &TfmPeriods::fillList);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/Form.h"
-#include "ui/Singleton.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +19,7 @@ class FlatButton;
 // return's preview; on OK the chosen period is the list's current row.
 // Every showing starts with nothing chosen ("<не выбранно>") and "&OK"
 // disabled; "&OK" is enabled exactly while a period is chosen.
-class TfmPeriods : public ui::Form, public ui::Singleton<TfmPeriods>
+class TfmPeriods : public ui::Form
 {
     Q_OBJECT
 public:

@@ -9,19 +9,15 @@
 
 namespace tarvo {
 
-void runTaxCalculation()
+void runTaxCalculation(TfmPeriods &dialog, TRepNsp &holder)
 {
-    TfmPeriods *dialog = TfmPeriods::instance();
-    TRepNsp *holder = TRepNsp::instance();
-    if (!dialog || !holder)
-        return;
-    DataSet *periods = dialog->aqPeriods();
+    DataSet *periods = dialog.aqPeriods();
     // The period list is closed last, whatever happened.
     const auto closePeriods = qScopeGuard([periods] { periods->close(); });
     periods->open();
-    if (dialog->showModal() != QDialog::Accepted)
+    if (dialog.showModal() != QDialog::Accepted)
         return;
-    holder->print(periods);
+    holder.print(periods);
 }
 
 } // namespace tarvo

@@ -64,7 +64,16 @@ std::optional<FormulaError> WorkbookDocument::change(const QString &what, const 
     QList<CellState> before;
     for (const CellRef &ref : cells)
         before.append(state(ref));
-    if (auto refused = edit())
+    std::optional<FormulaError> refused;
+    try {
+        refused = edit();
+    } catch (...) {
+        // A change that failed half-way is undone: the cells and every view
+        // of them show what they held before it.
+        restore(before);
+        throw;
+    }
+    if (refused)
         return refused;
     QList<CellState> after;
     for (const CellRef &ref : cells)
