@@ -67,7 +67,16 @@ void LookupChoice::rebuild()
         }
     }
     m_rebuilding = false;
-    setKey(m_key);
+    // Called as the list is read or closed (a signal of the data set): a
+    // list that cannot move to the key's row leaves the choice empty, and
+    // the error is shown after the event.
+    try {
+        setKey(m_key);
+    } catch (...) {
+        m_key = QVariant();
+        Q_EMIT changed();
+        showErrorBoxLater(this, currentExceptionMessage());
+    }
 }
 
 void LookupChoice::setKey(const QVariant &key)
