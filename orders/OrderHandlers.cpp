@@ -19,8 +19,6 @@
 #include "ui/MessageBoxes.h"
 #include "ui/Required.h"
 
-#include <QTimer>
-
 namespace tarvo {
 
 namespace {
@@ -363,23 +361,18 @@ void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
     // Re-reading puts the cursor on the first row; the lock follows it. The
     // totals read at showing stay (every line posted since has updated its
     // order's): a sort needs no new grouped read of all lines.
-    // A refused pending line leaves the list as it is, and the markers too:
-    // the grid moves them after this click only while automatic marking is
-    // on, which it is again once the click is over.
-    const auto markLater = [this] { QTimer::singleShot(0, this, [this] { ehgOrders->setAutoSortMarking(true); }); };
-    ehgOrders->setAutoSortMarking(false);
+    // A refused pending line leaves the list as it is, and the markers too.
     bool posted = false;
     try {
         posted = postPendingLine();
     } catch (...) {
-        markLater();
+        ehgOrders->keepSortMarkers();
         throw;
     }
     if (!posted) {
-        markLater();
+        ehgOrders->keepSortMarkers();
         return;
     }
-    ehgOrders->setAutoSortMarking(true);
     try {
         m_sort->titleClick(column, markerAtClick);
     } catch (...) {
