@@ -293,7 +293,7 @@ void TfmOrders::reopenOrders()
 
 void TfmOrders::sbAddOrderClick()
 {
-    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders: the order dialog");
+    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders → TfmOrderEdit");
     if (!postPendingLine())
         return;
     dialog->setOrderNumber(QString());
@@ -311,7 +311,7 @@ void TfmOrders::sbAddOrderClick()
 
 void TfmOrders::sbChangeOrderClick()
 {
-    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders: the order dialog");
+    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders → TfmOrderEdit");
     if (!hasCurrentOrder() || !postPendingLine())
         return;
     const int idOrder = aqOrders->asInteger(IdOrder);
@@ -353,7 +353,7 @@ void TfmOrders::sbPrintClick()
 {
     if (!hasCurrentOrder())
         return;
-    ui::required(m_check, "TfmOrders: the receipt")->print(aqOrders->asInteger(IdOrder));
+    ui::required(m_check, "TfmOrders → TfmCheck")->print(aqOrders->asInteger(IdOrder));
 }
 
 void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
