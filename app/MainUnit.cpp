@@ -9,6 +9,7 @@
 #include "tax/TaxCalculation.h"
 #include "ui/Guard.h"
 #include "ui/OuterSize.h"
+#include "ui/Required.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace tarvo {
@@ -30,21 +32,25 @@ TfmMainMenu::TfmMainMenu(QWidget *parent)
     setCentralWidget(new QWidget(this));
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
 
+    // Every command runs guarded: an error it meets ends it in the error box.
+    const auto command = [this](QWidget *parent, const char *name, const QString &caption,
+                                void (TfmMainMenu::*click)()) {
+        ui::connectGuarded(addItem(parent, name, caption), &QAction::triggered, this, click);
+    };
     QMenu *n1 = addMenu("N1", QStringLiteral("&Справочники"));
-    connect(addItem(n1, "N2", QStringLiteral("&Дистрибьютеры")), &QAction::triggered, this, &TfmMainMenu::N2Click);
-    connect(addItem(n1, "N5", QStringLiteral("&Товары")), &QAction::triggered, this, &TfmMainMenu::N5Click);
-    connect(addItem(n1, "N7", QStringLiteral("&Конфигурация")), &QAction::triggered, this, &TfmMainMenu::N7Click);
-    connect(addItem(menuBar(), "N3", QStringLiteral("&Заказы")), &QAction::triggered, this, &TfmMainMenu::N3Click);
+    command(n1, "N2", QStringLiteral("&Дистрибьютеры"), &TfmMainMenu::N2Click);
+    command(n1, "N5", QStringLiteral("&Товары"), &TfmMainMenu::N5Click);
+    command(n1, "N7", QStringLiteral("&Конфигурация"), &TfmMainMenu::N7Click);
+    command(menuBar(), "N3", QStringLiteral("&Заказы"), &TfmMainMenu::N3Click);
     QMenu *n4 = addMenu("N4", QStringLiteral("&Налог  с продаж"));
-    connect(addItem(n4, "N8", QStringLiteral("&Авансовые платежи")), &QAction::triggered, this, &TfmMainMenu::N8Click);
-    connect(addItem(n4, "N9", QStringLiteral("&Расчет")), &QAction::triggered, this, &TfmMainMenu::N9Click);
-    connect(addItem(menuBar(), "N10", QStringLiteral("&Планирование налогового бремени")), &QAction::triggered,
-            this, &TfmMainMenu::N10Click);
+    command(n4, "N8", QStringLiteral("&Авансовые платежи"), &TfmMainMenu::N8Click);
+    command(n4, "N9", QStringLiteral("&Расчет"), &TfmMainMenu::N9Click);
+    command(menuBar(), "N10", QStringLiteral("&Планирование налогового бремени"), &TfmMainMenu::N10Click);
     QMenu *n11 = addMenu("N11", QStringLiteral("&Оптимизация налогового бремени"));
     addItem(n11, "N13", QStringLiteral("&Метод микробалансов"));
     addItem(n11, "N14", QStringLiteral("&Метод графо-аналитических зависимостей"));
     addItem(menuBar(), "N12", QStringLiteral("&НСИ"));
-    connect(addItem(menuBar(), "N6", QStringLiteral("&Выход")), &QAction::triggered, this, &TfmMainMenu::N6Click);
+    command(menuBar(), "N6", QStringLiteral("&Выход"), &TfmMainMenu::N6Click);
 }
 
 QMenu *TfmMainMenu::addMenu(const char *name, const QString &caption)
@@ -65,23 +71,22 @@ QAction *TfmMainMenu::addItem(QWidget *parent, const char *name, const QString &
 
 void TfmMainMenu::openModal(ui::Form *form)
 {
-    if (!form)
-        return;
     hide();
-    ui::guard([form] { form->showModal(); });
-    show();
+    const auto showAgain = qScopeGuard([this] { show(); });
+    form->showModal();
 }
 
-void TfmMainMenu::N2Click() { openModal(TfmDistributorList::instance()); }
-void TfmMainMenu::N5Click() { openModal(TfmGoodsList::instance()); }
-void TfmMainMenu::N7Click() { openModal(TfmSetup::instance()); }
-void TfmMainMenu::N3Click() { openModal(TfmOrders::instance()); }
-void TfmMainMenu::N8Click() { openModal(TfmAvans::instance()); }
-void TfmMainMenu::N10Click() { openModal(TfmOle::instance()); }
+void TfmMainMenu::N2Click() { openModal(ui::required(m_windows.distributors, "TfmMainMenu → TfmDistributorList")); }
+void TfmMainMenu::N5Click() { openModal(ui::required(m_windows.goods, "TfmMainMenu → TfmGoodsList")); }
+void TfmMainMenu::N7Click() { openModal(ui::required(m_windows.setup, "TfmMainMenu → TfmSetup")); }
+void TfmMainMenu::N3Click() { openModal(ui::required(m_windows.orders, "TfmMainMenu → TfmOrders")); }
+void TfmMainMenu::N8Click() { openModal(ui::required(m_windows.avans, "TfmMainMenu → TfmAvans")); }
+void TfmMainMenu::N10Click() { openModal(ui::required(m_windows.planning, "TfmMainMenu → TfmOle")); }
 
 void TfmMainMenu::N9Click()
 {
-    ui::guard([] { runTaxCalculation(); });
+    runTaxCalculation(*ui::required(m_windows.periods, "TfmMainMenu → TfmPeriods"),
+                      *ui::required(m_windows.taxReturn, "TfmMainMenu → TRepNsp"));
 }
 
 void TfmMainMenu::N6Click()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/Singleton.h"
 
 #include <QMainWindow>
 
@@ -9,6 +8,15 @@ class QMenu;
 
 namespace tarvo {
 
+class TfmAvans;
+class TfmDistributorList;
+class TfmGoodsList;
+class TfmOle;
+class TfmOrders;
+class TfmPeriods;
+class TfmSetup;
+class TRepNsp;
+
 namespace ui {
 class Form;
 }
@@ -16,13 +24,29 @@ class Form;
 // The main window: a bare frame with the menu bar. Each command hides it,
 // shows one working window modally and shows it again when that closes; the
 // tax calculation leaves it visible. "&Выход" and the close box end the program.
-class TfmMainMenu : public QMainWindow, public ui::Singleton<TfmMainMenu>
+class TfmMainMenu : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The windows the commands open, handed in by the shell.
+    struct Windows
+    {
+        TfmDistributorList *distributors = nullptr;
+        TfmGoodsList *goods = nullptr;
+        TfmSetup *setup = nullptr;
+        TfmOrders *orders = nullptr;
+        TfmAvans *avans = nullptr;
+        TfmPeriods *periods = nullptr;   // the tax calculation's period dialog
+        TRepNsp *taxReturn = nullptr;    // the tax calculation's report holder
+        TfmOle *planning = nullptr;
+    };
+
     explicit TfmMainMenu(QWidget *parent = nullptr);
 
-    // Hides the main window, shows `form` modally, shows the main window again.
+    void setWindows(const Windows &windows) { m_windows = windows; }
+
+    // Hides the main window, shows `form` modally, shows the main window
+    // again, also when the window failed (its error is thrown afterwards).
     void openModal(ui::Form *form);
 
     // The menu's commands, by the items' names (N1 ... N14, numbered as the
@@ -42,6 +66,8 @@ protected:
 private:
     QMenu *addMenu(const char *name, const QString &caption);
     QAction *addItem(QWidget *parent, const char *name, const QString &caption);
+
+    Windows m_windows;
 };
 
 } // namespace tarvo

@@ -23,33 +23,54 @@
 
 namespace tarvo {
 
+namespace {
+
+// Keeps `window` among the shell's instances and hands back its pointer.
+template <class T>
+T *keep(std::vector<std::unique_ptr<QObject>> &instances, std::unique_ptr<T> window)
+{
+    T *p = window.get();
+    instances.push_back(std::move(window));
+    return p;
+}
+
+} // namespace
+
 Shell::Shell()
 {
-    auto main = std::make_unique<TfmMainMenu>();
-    m_main = main.get();
-    m_instances.push_back(std::move(main));
-    m_instances.push_back(std::make_unique<TfmDistributorList>());
-    auto dm = std::make_unique<TDM>();
+    auto &all = m_instances;
+    m_main = keep(all, std::make_unique<TfmMainMenu>());
+    auto *distributors = keep(all, std::make_unique<TfmDistributorList>());
+    auto *dm = keep(all, std::make_unique<TDM>());
     // Only this program's store, of a version it knows, is opened.
     dm->ADO()->setExpectedIdentity(store::applicationId(), store::schemaVersion());
     // An older store of this program is brought up to date when it is opened.
     dm->ADO()->setUpgrade(&store::upgrade);
-    m_instances.push_back(std::move(dm));
-    m_instances.push_back(std::make_unique<TfmDistributorEdit>());
-    m_instances.push_back(std::make_unique<TfmGoodsList>());
-    m_instances.push_back(std::make_unique<TfmGoodEdit>());
-    m_instances.push_back(std::make_unique<TfmOrders>());
-    m_instances.push_back(std::make_unique<TfmCheck>());
-    m_instances.push_back(std::make_unique<TfmOrderEdit>());
-    m_instances.push_back(std::make_unique<TfmOrderLine>());
-    m_instances.push_back(std::make_unique<TfmSetup>());
-    m_instances.push_back(std::make_unique<TfmAvans>());
-    m_instances.push_back(std::make_unique<TfmAddAvans>());
-    m_instances.push_back(std::make_unique<TfmDelAvans>());
-    m_instances.push_back(std::make_unique<TrepPP>());
-    m_instances.push_back(std::make_unique<TfmPeriods>());
-    m_instances.push_back(std::make_unique<TRepNsp>());
-    m_instances.push_back(std::make_unique<TfmOle>());
+    auto *distributorEdit = keep(all, std::make_unique<TfmDistributorEdit>());
+    auto *goods = keep(all, std::make_unique<TfmGoodsList>());
+    auto *goodEdit = keep(all, std::make_unique<TfmGoodEdit>());
+    auto *orders = keep(all, std::make_unique<TfmOrders>());
+    auto *check = keep(all, std::make_unique<TfmCheck>());
+    auto *orderEdit = keep(all, std::make_unique<TfmOrderEdit>());
+    keep(all, std::make_unique<TfmOrderLine>());
+    auto *setup = keep(all, std::make_unique<TfmSetup>());
+    auto *avans = keep(all, std::make_unique<TfmAvans>());
+    auto *addAvans = keep(all, std::make_unique<TfmAddAvans>());
+    auto *delAvans = keep(all, std::make_unique<TfmDelAvans>());
+    auto *paymentOrder = keep(all, std::make_unique<TrepPP>());
+    auto *periods = keep(all, std::make_unique<TfmPeriods>());
+    auto *taxReturn = keep(all, std::make_unique<TRepNsp>());
+    auto *planning = keep(all, std::make_unique<TfmOle>());
+
+    // Each window is handed the windows it opens and the reports it prints.
+    distributors->setEditDialog(distributorEdit);
+    goods->setEditDialog(goodEdit);
+    orders->setOrderEdit(orderEdit);
+    orders->setCheck(check);
+    avans->setAddAvans(addAvans);
+    avans->setDelAvans(delAvans);
+    avans->setPaymentOrder(paymentOrder);
+    m_main->setWindows({distributors, goods, setup, orders, avans, periods, taxReturn, planning});
 }
 
 Shell::~Shell()

@@ -12,7 +12,8 @@ class TfmMainMenu;
 
 // The program's windows, data module and report holders: each created once,
 // in the fixed order, and destroyed at exit in the reverse order. Creating
-// them contacts no data store.
+// them contacts no data store. The shell hands each window the windows and
+// report holders it uses; no window looks another up.
 class Shell
 {
 public:

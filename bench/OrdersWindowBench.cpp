@@ -137,6 +137,8 @@ int main(int argc, char *argv[])
     TfmOrders window;
     TfmCheck check;
     TfmOrderEdit edit;
+    window.setOrderEdit(&edit);
+    window.setCheck(&check);
     auto *orders = window.findChild<DataSet *>(QStringLiteral("aqOrders"));
     auto *lines = window.findChild<DataSet *>(QStringLiteral("aqOrderLine"));
     auto *grid = window.findChild<ui::DataGrid *>(QStringLiteral("ehgOrders"));

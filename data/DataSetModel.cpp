@@ -22,6 +22,7 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     });
     connect(dataSet, &DataSet::reset, this, [this] {
         m_fieldOf.clear();
+        m_toldUnformatted.clear();
         endResetModel();
         m_changingRows = false;
     });
@@ -140,7 +141,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
             if (std::optional<QString> text = m_cellText(index.row(), index.column()))
                 return *text;
         }
-        return m_dataSet->displayTextAt(index.row(), f);
+        return displayText(index.row(), f);
     case Qt::EditRole:
     case ValueRole:
         return m_dataSet->valueAt(index.row(), f);
@@ -156,6 +157,44 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return QVariant();
     default:
         return QVariant();
+    }
+}
+
+QString DataSetModel::displayText(int row, int field) const
+{
+    // Asked for by a view while it draws: nothing may be thrown and no box
+    // may open. A value its format cannot show (a figure beyond the money
+    // range in a money format) shows unformatted; the failure is told once
+    // per field and reading, after the drawing.
+    try {
+        return m_dataSet->displayTextAt(row, field);
+    } catch (...) {
+        if (!m_toldUnformatted.contains(field)) {
+            m_toldUnformatted.insert(field);
+            auto *self = const_cast<DataSetModel *>(this);
+            const QString message = failureMessage();
+            QMetaObject::invokeMethod(self, [self, message] { Q_EMIT self->failed(message); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    const QVariant value = m_dataSet->valueAt(row, field);
+    try {
+        return storevalue::displayText(value, m_dataSet->fieldDef(field).type, QString());
+    } catch (...) {
+        return value.toString();
+    }
+}
+
+QString DataSetModel::failureMessage()
+{
+    try {
+        throw;
+    } catch (const DataError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка.");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/CurrentRowModel.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -26,7 +27,9 @@ struct FieldDef;
 // value is entered into it (DataSet::isModified); moving away from an
 // untouched new record drops it instead of posting an empty record.
 //
-// setData, insertRows and removeRows never throw: a refusal returns false,
+// data never throws (a text its format cannot show shows unformatted and is
+// reported through failed() after the drawing). setData, insertRows and
+// removeRows never throw: a refusal returns false,
 // keeps the data set where it was and reports the message through failed().
 class DataSetModel : public CurrentRowModel
 {
@@ -78,6 +81,10 @@ public:
 
 private:
     int fieldIndexOf(int column) const;
+    // A cell's text for DisplayRole; never throws.
+    QString displayText(int row, int field) const;
+    // The message of the exception being handled; only inside a catch block.
+    static QString failureMessage();
     // Runs an operation Qt asked for; a refusal is reported, never thrown.
     bool attempt(const std::function<void()> &operation);
 
@@ -90,6 +97,7 @@ private:
     // The data set's field of each column, Unknown until first asked for.
     static constexpr int Unknown = -2;
     mutable QList<int> m_fieldOf;
+    mutable QSet<int> m_toldUnformatted;   // fields whose text failed, told since the last reading
 };
 
 } // namespace tarvo

@@ -2,7 +2,6 @@
 
 #include "data/DateTime.h"
 #include "directories/EditDialog.h"
-#include "ui/Singleton.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +40,7 @@ struct DistributorEntry
 // dialog is active. Pasted text is not filtered. The edits take no more than
 // their columns hold: 50 characters for the name and the phone, 250 for the
 // address with its line breaks.
-class TfmDistributorEdit : public EditDialog, public ui::Singleton<TfmDistributorEdit>
+class TfmDistributorEdit : public EditDialog
 {
     Q_OBJECT
 public:

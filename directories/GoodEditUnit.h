@@ -2,7 +2,6 @@
 
 #include "data/Money.h"
 #include "directories/EditDialog.h"
-#include "ui/Singleton.h"
 
 #include <QString>
 
@@ -34,7 +33,7 @@ struct GoodEntry
 // field and so keeps "&OK" disabled, while a typed 0 enables it. Enter
 // confirms from any field while "&OK" is enabled. The name takes at most
 // the 50 characters its column holds.
-class TfmGoodEdit : public EditDialog, public ui::Singleton<TfmGoodEdit>
+class TfmGoodEdit : public EditDialog
 {
     Q_OBJECT
 public:

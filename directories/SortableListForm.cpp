@@ -68,10 +68,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     m_grid->setRowIndicatorShown(false);
     m_sort = std::make_unique<ui::ListSortRule>(ui::ListSortRule::Variant::Lists, m_query, m_grid, fields,
                                                 layout.selectLine, layout.codeOrderLine);
-    connect(m_grid, &ui::DataGrid::titleBtnClick, this,
-            [this](int column, ui::SortMarker markerAtClick, Qt::KeyboardModifiers) {
-                gridTitleBtnClick(column, markerAtClick);
-            });
+    ui::connectGuarded(m_grid, &ui::DataGrid::titleBtnClick, this, &SortableListForm::gridTitleBtnClick);
     // A double click anywhere in the cell area, below the last row included.
     m_grid->viewport()->installEventFilter(this);
 
@@ -119,9 +116,9 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     main->addWidget(Panel1);
     main->addWidget(StatusBar1);
 
-    connect(sbAdd, &QToolButton::clicked, this, [this] { ui::guard([this] { sbAddClick(); }); });
-    connect(sbChange, &QToolButton::clicked, this, [this] { ui::guard([this] { sbChangeClick(); }); });
-    connect(sbDelete, &QToolButton::clicked, this, [this] { ui::guard([this] { sbDeleteClick(); }); });
+    ui::connectGuarded(sbAdd, &QToolButton::clicked, this, &SortableListForm::sbAddClick);
+    ui::connectGuarded(sbChange, &QToolButton::clicked, this, &SortableListForm::sbChangeClick);
+    ui::connectGuarded(sbDelete, &QToolButton::clicked, this, &SortableListForm::sbDeleteClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &SortableListForm::SpeedButton4Click);
 }
 
@@ -168,27 +165,25 @@ void SortableListForm::gridTitleBtnClick(int column, ui::SortMarker markerAtClic
 {
     // The row count does not change: the buttons stay as they are, unless
     // the re-read fails and leaves no row to work on.
-    ui::guard([&] {
-        try {
-            m_sort->titleClick(column, markerAtClick);
-        } catch (...) {
-            CheckButtons();
-            throw;
-        }
-    });
+    try {
+        m_sort->titleClick(column, markerAtClick);
+    } catch (...) {
+        CheckButtons();
+        throw;
+    }
 }
 
 void SortableListForm::gridDblClick()
 {
     if (sbChange->isEnabled())
-        ui::guard([this] { sbChangeClick(); });
+        sbChangeClick();
 }
 
 bool SortableListForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        gridDblClick();
+        ui::guard([this] { gridDblClick(); });
         return true;
     }
     return ui::Form::eventFilter(watched, event);
@@ -197,8 +192,13 @@ bool SortableListForm::eventFilter(QObject *watched, QEvent *event)
 bool SortableListForm::editUntilStored(ui::Form *dialog, const std::function<void()> &store)
 {
     while (dialog->showModal() == QDialog::Accepted) {
-        if (ui::guard(store))
+        try {
+            store();
             return true;
+        } catch (...) {
+            // The refusal is shown before the dialog comes back with the entry.
+            ui::showCurrentException();
+        }
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "directories/DistrbutorEditUnit.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Required.h"
 
 namespace tarvo {
 
@@ -71,9 +72,7 @@ void TfmDistributorList::setEntryParams(StoredProc *proc, const DistributorEntry
 
 void TfmDistributorList::sbAddClick()
 {
-    TfmDistributorEdit *dialog = TfmDistributorEdit::instance();
-    if (!dialog)
-        return;
+    TfmDistributorEdit *dialog = ui::required(m_editDialog, "TfmDistributorList → TfmDistributorEdit");
     dialog->prepareAdd();
     const bool stored = editUntilStored(dialog, [&] {
         setEntryParams(aspInsert, dialog->entry());
@@ -85,9 +84,7 @@ void TfmDistributorList::sbAddClick()
 
 void TfmDistributorList::sbChangeClick()
 {
-    TfmDistributorEdit *dialog = TfmDistributorEdit::instance();
-    if (!dialog)
-        return;
+    TfmDistributorEdit *dialog = ui::required(m_editDialog, "TfmDistributorList → TfmDistributorEdit");
     const int idDistributor = aqDistributors->asInteger(IdDistributor);
     const QString phone = aqDistributors->asString(Phone);
     dialog->prepareChange(idDistributor,

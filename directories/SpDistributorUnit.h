@@ -1,12 +1,12 @@
 #pragma once
 
 #include "directories/SortableListForm.h"
-#include "ui/Singleton.h"
 
 namespace tarvo {
 
 class DataSet;
 class StoredProc;
+class TfmDistributorEdit;
 struct DistributorEntry;
 
 // The window "Дистрибьютеры": the distributors list. Add and change go
@@ -18,7 +18,7 @@ struct DistributorEntry;
 //
 // The address is passed as its lines, each followed by CR LF; an empty phone
 // is stored as "<Нет телефона>", which shows as an empty phone field again.
-class TfmDistributorList : public SortableListForm, public ui::Singleton<TfmDistributorList>
+class TfmDistributorList : public SortableListForm
 {
     Q_OBJECT
 public:
@@ -27,12 +27,17 @@ public:
 
     explicit TfmDistributorList(QWidget *parent = nullptr);
 
+    // The dialog "&Добавить" and "&Изменить" open; handed in by the shell
+    // before the window is shown.
+    void setEditDialog(TfmDistributorEdit *dialog) { m_editDialog = dialog; }
+
 protected:
     void sbAddClick() override;
     void sbChangeClick() override;
     void sbDeleteClick() override;
 
 private:
+    TfmDistributorEdit *m_editDialog = nullptr;
     // Fills the first four parameters, shared by insert and update.
     static void setEntryParams(StoredProc *proc, const DistributorEntry &entry);
 

@@ -8,6 +8,7 @@
 #include "directories/GoodEditUnit.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Required.h"
 
 namespace tarvo {
 
@@ -73,9 +74,7 @@ TfmGoodsList::TfmGoodsList(QWidget *parent)
 
 void TfmGoodsList::sbAddClick()
 {
-    TfmGoodEdit *dialog = TfmGoodEdit::instance();
-    if (!dialog)
-        return;
+    TfmGoodEdit *dialog = ui::required(m_editDialog, "TfmGoodsList → TfmGoodEdit");
     dialog->prepareAdd();
     const bool stored = editUntilStored(dialog, [&] {
         setEntryParams(aspInsert, dialog->entry());
@@ -87,9 +86,7 @@ void TfmGoodsList::sbAddClick()
 
 void TfmGoodsList::sbChangeClick()
 {
-    TfmGoodEdit *dialog = TfmGoodEdit::instance();
-    if (!dialog)
-        return;
+    TfmGoodEdit *dialog = ui::required(m_editDialog, "TfmGoodsList → TfmGoodEdit");
     const int idGood = aqGoods->asInteger(IdGood);
     dialog->prepareChange(idGood, {aqGoods->asString(GoodName), aqGoods->asMoney(Price),
                                    aqGoods->asBoolean(NsP)});

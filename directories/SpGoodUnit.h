@@ -1,7 +1,6 @@
 #pragma once
 
 #include "directories/SortableListForm.h"
-#include "ui/Singleton.h"
 
 #include <optional>
 
@@ -9,6 +8,7 @@ namespace tarvo {
 
 class DataSet;
 class StoredProc;
+class TfmGoodEdit;
 
 // The window "Товары": the goods list. Add and change go through the dialog
 // TfmGoodEdit and the procedures Good_Insert and Good_Update; a change or
@@ -16,11 +16,15 @@ class StoredProc;
 // was typed. Delete asks first and runs Good_Delete; a good that order lines
 // still use is answered with "Нельзя удалить  запись т.к. есть подчиненные",
 // any other failure with the store's own message.
-class TfmGoodsList : public SortableListForm, public ui::Singleton<TfmGoodsList>
+class TfmGoodsList : public SortableListForm
 {
     Q_OBJECT
 public:
     explicit TfmGoodsList(QWidget *parent = nullptr);
+
+    // The dialog "&Добавить" and "&Изменить" open; handed in by the shell
+    // before the window is shown.
+    void setEditDialog(TfmGoodEdit *dialog) { m_editDialog = dialog; }
 
 protected:
     void sbAddClick() override;
@@ -28,6 +32,7 @@ protected:
     void sbDeleteClick() override;
 
 private:
+    TfmGoodEdit *m_editDialog = nullptr;
     // Whether order lines refer to the good; nullopt when the store cannot tell.
     std::optional<bool> goodInUse(int idGood);
 

@@ -93,9 +93,8 @@ TfmOrderEdit::TfmOrderEdit(QWidget *parent)
 
     connect(rsbOk, &QToolButton::clicked, this, &QDialog::accept);
     connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
-    connect(deOrderDate, &ui::DateEdit::changed, this, [this] { ui::guard([this] { deOrderDateChange(); }); });
-    connect(rlcDistributors, &ui::LookupChoice::changed, this,
-            [this] { ui::guard([this] { rlcDistributorsChange(); }); });
+    ui::connectGuarded(deOrderDate, &ui::DateEdit::changed, this, &TfmOrderEdit::deOrderDateChange);
+    ui::connectGuarded(rlcDistributors, &ui::LookupChoice::changed, this, &TfmOrderEdit::rlcDistributorsChange);
 }
 
 void TfmOrderEdit::setOrderNumber(const QString &text)
@@ -133,11 +132,22 @@ QVariant TfmOrderEdit::distributorKey() const
 
 void TfmOrderEdit::FormShow()
 {
-    // The list is read afresh; the choice looks up the key it was given.
-    ui::guard([this] {
+    // The list is read afresh; the choice looks up the key it was given. A
+    // list that cannot be read leaves no distributor to choose: the date
+    // still follows the lock date and "&OK" the entries, and the error is
+    // shown once.
+    try {
         aqDistributors->close();
         aqDistributors->open();
-    });
+    } catch (...) {
+        showDate();
+        throw;
+    }
+    showDate();
+}
+
+void TfmOrderEdit::showDate()
+{
     if (orderDate() < m_lockDate)
         deOrderDate->setDate(m_lockDate);
     CheckOk();

@@ -2,7 +2,6 @@
 
 #include "data/DateTime.h"
 #include "ui/Form.h"
-#include "ui/Singleton.h"
 
 #include <QVariant>
 
@@ -32,7 +31,7 @@ class LookupChoice;
 // date is taken as typed. "&OK" is enabled (CheckOk) while the date field
 // holds a valid date other than 30.12.1899 and an existing distributor is
 // chosen.
-class TfmOrderEdit : public ui::Form, public ui::Singleton<TfmOrderEdit>
+class TfmOrderEdit : public ui::Form
 {
     Q_OBJECT
 public:
@@ -63,6 +62,8 @@ protected:
 private:
     void FormShow();
     void FormClose();
+    // The date raised to the lock date, then "&OK" following the entries.
+    void showDate();
     void CheckOk();
     void deOrderDateChange() { CheckOk(); }
     void rlcDistributorsChange() { CheckOk(); }

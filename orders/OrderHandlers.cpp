@@ -18,8 +18,7 @@
 #include "ui/Guard.h"
 #include "ui/ListSortRule.h"
 #include "ui/MessageBoxes.h"
-
-#include <QTimer>
+#include "ui/Required.h"
 
 namespace tarvo {
 
@@ -44,9 +43,10 @@ int wholeDays(const DataSet &ds, const QString &field)
 
 void TfmOrders::FormShow()
 {
-    // A failing step is reported once and ends the sequence; the window is
-    // still shown with whatever was read before it.
-    ui::guard([this] {
+    // A failing step ends the sequence and is reported once; the window is
+    // still shown with whatever was read before it, its commands following
+    // that.
+    try {
         // Read afresh, so that every line read from now on finds its good.
         aqGoods->close();
         aqGoods->open();
@@ -63,7 +63,10 @@ void TfmOrders::FormShow()
         aqOrders->open();
         if (!aqOrderLine->isActive())
             aqOrderLine->open();
-    });
+    } catch (...) {
+        CheckLock();
+        throw;
+    }
     CheckLock();
     reportTooLarge();
 }
@@ -108,12 +111,7 @@ bool TfmOrders::postPendingLine()
         return false;   // the grid shows the refusal; the editor keeps the text
     if (!aqOrderLine->isEditing() || dsOrderLine->dropUntouchedNewRow())
         return true;
-    try {
-        aqOrderLine->post();
-    } catch (...) {
-        ui::showCurrentException();
-        return false;
-    }
+    aqOrderLine->post();
     return true;
 }
 
@@ -257,7 +255,7 @@ void TfmOrders::refreshCurrentOrder()
     reportTooLarge();
     // The order's row and its lines are read again once the post or delete
     // (and a move it is part of) is over.
-    QTimer::singleShot(0, this, [this, idOrder] { ui::guard([this, idOrder] { rereadOrder(idOrder); }); });
+    ui::callGuardedLater(this, [this, idOrder] { rereadOrder(idOrder); });
 }
 
 void TfmOrders::rereadOrder(int idOrder)
@@ -293,8 +291,8 @@ void TfmOrders::reopenOrders()
 
 void TfmOrders::sbAddOrderClick()
 {
-    TfmOrderEdit *dialog = TfmOrderEdit::instance();
-    if (!dialog || !postPendingLine())
+    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders → TfmOrderEdit");
+    if (!postPendingLine())
         return;
     dialog->setOrderNumber(QString());
     dialog->setOrderDate(DateTime());
@@ -311,8 +309,8 @@ void TfmOrders::sbAddOrderClick()
 
 void TfmOrders::sbChangeOrderClick()
 {
-    TfmOrderEdit *dialog = TfmOrderEdit::instance();
-    if (!dialog || !hasCurrentOrder() || !postPendingLine())
+    TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders → TfmOrderEdit");
+    if (!hasCurrentOrder() || !postPendingLine())
         return;
     const int idOrder = aqOrders->asInteger(IdOrder);
     dialog->setOrderNumber(QString::number(idOrder));
@@ -336,7 +334,7 @@ void TfmOrders::sbChangeOrderClick()
 void TfmOrders::ehgOrdersDblClick()
 {
     if (sbChangeOrder->isEnabled())
-        ui::guard([this] { sbChangeOrderClick(); });
+        sbChangeOrderClick();
 }
 
 void TfmOrders::sbDeleteOrderClick()
@@ -353,8 +351,7 @@ void TfmOrders::sbPrintClick()
 {
     if (!hasCurrentOrder())
         return;
-    if (TfmCheck *check = TfmCheck::instance())
-        check->print(aqOrders->asInteger(IdOrder));
+    ui::required(m_check, "TfmOrders → TfmCheck")->print(aqOrders->asInteger(IdOrder));
 }
 
 void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
@@ -362,17 +359,25 @@ void TfmOrders::ehgOrdersTitleBtnClick(int column, ui::SortMarker markerAtClick)
     // Re-reading puts the cursor on the first row; the lock follows it. The
     // totals read at showing stay (every line posted since has updated its
     // order's): a sort needs no new grouped read of all lines.
-    // A refused pending line leaves the list as it is, and the markers too:
-    // the grid moves them after this click only while automatic marking is
-    // on, which it is again once the click is over.
-    ehgOrders->setAutoSortMarking(false);
-    const bool posted = postPendingLine();
+    // A refused pending line leaves the list as it is, and the markers too.
+    bool posted = false;
+    try {
+        posted = postPendingLine();
+    } catch (...) {
+        ehgOrders->keepSortMarkers();
+        throw;
+    }
     if (!posted) {
-        QTimer::singleShot(0, this, [this] { ehgOrders->setAutoSortMarking(true); });
+        ehgOrders->keepSortMarkers();
         return;
     }
-    ehgOrders->setAutoSortMarking(true);
-    ui::guard([&] { m_sort->titleClick(column, markerAtClick); });
+    try {
+        m_sort->titleClick(column, markerAtClick);
+    } catch (...) {
+        // Re-read or not, the commands follow the cursor.
+        CheckLock();
+        throw;
+    }
     CheckLock();
     reportTooLarge();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ui/Form.h"
-#include "ui/Singleton.h"
 
 namespace tarvo {
 
 // The window "Позиция заказа".
-class TfmOrderLine : public ui::Form, public ui::Singleton<TfmOrderLine>
+class TfmOrderLine : public ui::Form
 {
     Q_OBJECT
 public:

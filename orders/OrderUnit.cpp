@@ -109,7 +109,7 @@ void TfmOrders::buildDataSets()
     aqRate->setSql({QString::fromLatin1(sql::OrderRateSelect)});
     aqRate->setFieldDefs({FieldDef::data(NsP, FieldType::Currency)});
     aqOrders->setCalcFieldsHandler([this](DataSet &ds) { aqOrdersCalcFields(ds); });
-    connect(aqOrders, &DataSet::afterScroll, this, [this] { ui::guard([this] { aqOrdersAfterScroll(); }); });
+    ui::connectGuarded(aqOrders, &DataSet::afterScroll, this, &TfmOrders::aqOrdersAfterScroll);
 
     aqOrderLine = new DataSet(QStringLiteral("aqOrderLine"), this);
     aqOrderLine->setSql({QString::fromLatin1(sql::OrderLineSelect), QString::fromLatin1(sql::OrderLineWhere),
@@ -137,8 +137,8 @@ void TfmOrders::buildDataSets()
                                FieldDef::calculated(NspSum, FieldType::Currency, QStringLiteral("currency"))});
     aqOrderLine->setCalcFieldsHandler([this](DataSet &ds) { aqOrderLineCalcFields(ds); });
     aqOrderLine->setEditErrorHandler([this](DataSet &ds, const DataError &e) { aqOrderLineEditError(ds, e); });
-    connect(aqOrderLine, &DataSet::afterPost, this, [this] { ui::guard([this] { aqOrderLineAfterPost(); }); });
-    connect(aqOrderLine, &DataSet::afterDelete, this, [this] { ui::guard([this] { aqOrderLineAfterDelete(); }); });
+    ui::connectGuarded(aqOrderLine, &DataSet::afterPost, this, &TfmOrders::aqOrderLineAfterPost);
+    ui::connectGuarded(aqOrderLine, &DataSet::afterDelete, this, &TfmOrders::aqOrderLineAfterDelete);
 
     aspAddOrder = new StoredProc(QStringLiteral("aspAddOrder"), QString::fromLatin1(sql::OrderInsertProc),
                                  {{QStringLiteral("[P_DATE]"), FieldType::DateTime},
@@ -191,9 +191,8 @@ void TfmOrders::buildOrdersGrid()
 
     m_sort = std::make_unique<ui::ListSortRule>(ui::ListSortRule::Variant::Orders, aqOrders, ehgOrders, fields,
                                                 QString::fromLatin1(sql::OrderListSelect));
-    connect(ehgOrders, &ui::DataGrid::titleBtnClick, this,
-            [this](int c, ui::SortMarker marker, Qt::KeyboardModifiers) { ehgOrdersTitleBtnClick(c, marker); });
-    connect(ehgOrders, &ui::DataGrid::dblClick, this, [this] { ehgOrdersDblClick(); });
+    ui::connectGuarded(ehgOrders, &ui::DataGrid::titleBtnClick, this, &TfmOrders::ehgOrdersTitleBtnClick);
+    ui::connectGuarded(ehgOrders, &ui::DataGrid::dblClick, this, &TfmOrders::ehgOrdersDblClick);
 }
 
 void TfmOrders::buildLinesGrid()
@@ -256,10 +255,10 @@ void TfmOrders::buildPanels()
     bottomRow->addStretch(1);
     bottomRow->addWidget(SpeedButton4);
 
-    connect(sbAddOrder, &QToolButton::clicked, this, [this] { ui::guard([this] { sbAddOrderClick(); }); });
-    connect(sbChangeOrder, &QToolButton::clicked, this, [this] { ui::guard([this] { sbChangeOrderClick(); }); });
-    connect(sbDeleteOrder, &QToolButton::clicked, this, [this] { ui::guard([this] { sbDeleteOrderClick(); }); });
-    connect(sbPrint, &QToolButton::clicked, this, [this] { ui::guard([this] { sbPrintClick(); }); });
+    ui::connectGuarded(sbAddOrder, &QToolButton::clicked, this, &TfmOrders::sbAddOrderClick);
+    ui::connectGuarded(sbChangeOrder, &QToolButton::clicked, this, &TfmOrders::sbChangeOrderClick);
+    ui::connectGuarded(sbDeleteOrder, &QToolButton::clicked, this, &TfmOrders::sbDeleteOrderClick);
+    ui::connectGuarded(sbPrint, &QToolButton::clicked, this, &TfmOrders::sbPrintClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfmOrders::SpeedButton4Click);
 }
 

@@ -3,7 +3,6 @@
 #include "data/Money.h"
 #include "ui/Form.h"
 #include "ui/GridColumn.h"
-#include "ui/Singleton.h"
 
 #include <QSet>
 
@@ -20,6 +19,8 @@ class DataSet;
 class DataSetModel;
 class OrderTotals;
 class StoredProc;
+class TfmCheck;
+class TfmOrderEdit;
 
 namespace ui {
 class DataGrid;
@@ -55,12 +56,18 @@ class ListSortRule;
 // read-only, the navigator is disabled, it cannot be changed or deleted, but
 // its receipt can be printed. Without a current order (an empty list) the
 // line grid and the navigator are disabled too: no line without an order.
-class TfmOrders : public ui::Form, public ui::Singleton<TfmOrders>
+class TfmOrders : public ui::Form
 {
     Q_OBJECT
 public:
     explicit TfmOrders(QWidget *parent = nullptr);
     ~TfmOrders() override;
+
+    // The header dialog "&Добавить" and "&Изменить" open, and the receipt
+    // "&Распечатать чек дистрибьютора" prints; handed in by the shell before
+    // the window is shown.
+    void setOrderEdit(TfmOrderEdit *dialog) { m_orderEdit = dialog; }
+    void setCheck(TfmCheck *check) { m_check = check; }
 
 protected:
     void formShow() override { FormShow(); }
@@ -102,15 +109,18 @@ private:
     bool currentOrderLocked() const;
     void reopenOrders();
     // Posts the line being edited (with the text of an open cell editor)
-    // before the orders list is read again; false when the store refused it:
-    // the line keeps the user's input, the refusal is shown and the command
-    // stops there. An untouched new line is dropped.
+    // before the orders list is read again; an untouched new line is
+    // dropped. False when the cell editor's text was refused (the grid shows
+    // why); the store's refusal is thrown. Either way the line keeps the
+    // user's input and the command stops there.
     bool postPendingLine();
     // Tells once per showing of the orders whose amount leaves the money
     // range; they show "###" for their totals.
     void reportTooLarge();
     std::optional<QString> ordersCellText(int row, int column) const;
 
+    TfmOrderEdit *m_orderEdit = nullptr;
+    TfmCheck *m_check = nullptr;
     DataSet *aqOrders;
     DataSet *aqOrderLine;
     DataSet *aqGoods;

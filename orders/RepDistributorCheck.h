@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/Singleton.h"
 
 #include <QWidget>
 
@@ -13,7 +12,7 @@ class DataSet;
 // shown; it owns the receipt `qrCheck`, its query `aqCheck` and the export
 // components that let the preview save a report as text, comma-separated
 // text or HTML.
-class TfmCheck : public QWidget, public ui::Singleton<TfmCheck>
+class TfmCheck : public QWidget
 {
     Q_OBJECT
 public:

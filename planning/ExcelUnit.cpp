@@ -34,9 +34,7 @@ TfmOle::TfmOle(QWidget *parent)
     OleContainer1 = new planning::WorkbookView(m_document, this);
     OleContainer1->setObjectName(QStringLiteral("OleContainer1"));
 
-    connect(OleContainer1, &planning::WorkbookView::exportRequested, this, [this] {
-        ui::guard([this] { exportWorkbook(); });
-    });
+    ui::connectGuarded(OleContainer1, &planning::WorkbookView::exportRequested, this, &TfmOle::exportWorkbook);
 
     setTabOrder(BitBtn1, OleContainer1);
     BitBtn1->setFocus();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/Form.h"
-#include "ui/Singleton.h"
 
 class QPushButton;
 
@@ -17,7 +16,7 @@ class WorkbookView;
 // with the window at start-up and lives as long as it: changes stay for the
 // rest of the run and are gone at exit. Nothing saves it, except on request
 // into an .xlsx file of the user's choice.
-class TfmOle : public ui::Form, public ui::Singleton<TfmOle>
+class TfmOle : public ui::Form
 {
     Q_OBJECT
 public:

@@ -121,7 +121,7 @@ TfmSetup::TfmSetup(QWidget *parent)
 
     rsbOk = ui::FlatButton::ok(this);
     rsbOk->setFixedSize(90, 33);
-    connect(rsbOk, &QToolButton::clicked, this, &TfmSetup::rsbOkClick);
+    ui::connectGuarded(rsbOk, &QToolButton::clicked, this, &TfmSetup::rsbOkClick);
     RxSpeedButton2 = ui::FlatButton::cancel(this);
     RxSpeedButton2->setFixedSize(90, 33);
     connect(RxSpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
@@ -168,11 +168,14 @@ void TfmSetup::rsbOkClick()
         return;
     if (!requisitesAccepted())
         return;
-    if (!ui::guard([this] { saveRow(); })) {
-        // The store refused the row: it is reported, the row goes back to
-        // what the store holds and the window stays open with the entries.
+    try {
+        saveRow();
+    } catch (...) {
+        // The store refused the row: the row goes back to what the store
+        // holds, the refusal is reported and the window stays open with the
+        // entries.
         aqSetup->cancel();
-        return;
+        throw;
     }
     accept();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/Form.h"
-#include "ui/Singleton.h"
 
 #include <array>
 
@@ -30,7 +29,7 @@ class FlatButton;
 // value that fails is named in a warning question ("Сохранить всё равно?"):
 // "Да" saves all the same, "Нет" keeps the window open with every entry and
 // the first failing field focused.
-class TfmSetup : public ui::Form, public ui::Singleton<TfmSetup>
+class TfmSetup : public ui::Form
 {
     Q_OBJECT
 public:

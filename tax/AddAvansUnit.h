@@ -1,14 +1,13 @@
 #pragma once
 
 #include "tax/AvansConfirm.h"
-#include "ui/Singleton.h"
 
 namespace tarvo {
 
 // The window "Авансовый платеж налога с продаж" that asks "Добавить
 // авансовый платёж?" for the advance due next: its month ("mmmm - yyyy
 // года") and amount from V_Get_new.
-class TfmAddAvans : public AvansConfirm, public ui::Singleton<TfmAddAvans>
+class TfmAddAvans : public AvansConfirm
 {
     Q_OBJECT
 public:

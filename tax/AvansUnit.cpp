@@ -13,6 +13,7 @@
 #include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Required.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -85,9 +86,9 @@ TfmAvans::TfmAvans(QWidget *parent)
     main->addWidget(ehgAvans, 1);
     main->addWidget(Panel3);
 
-    connect(sbAdd, &QToolButton::clicked, this, [this] { ui::guard([this] { sbAddClick(); }); });
-    connect(sbDelete, &QToolButton::clicked, this, [this] { ui::guard([this] { sbDeleteClick(); }); });
-    connect(sbPrint, &QToolButton::clicked, this, [this] { ui::guard([this] { sbPrintClick(); }); });
+    ui::connectGuarded(sbAdd, &QToolButton::clicked, this, &TfmAvans::sbAddClick);
+    ui::connectGuarded(sbDelete, &QToolButton::clicked, this, &TfmAvans::sbDeleteClick);
+    ui::connectGuarded(sbPrint, &QToolButton::clicked, this, &TfmAvans::sbPrintClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfmAvans::SpeedButton4Click);
 }
 
@@ -118,7 +119,7 @@ void TfmAvans::CheckDelete()
 
 void TfmAvans::sbAddClick()
 {
-    TfmAddAvans *dialog = TfmAddAvans::instance();
+    TfmAddAvans *dialog = ui::required(m_addAvans, "TfmAvans → TfmAddAvans");
     DataSet *due = dialog->aqAvans();
     const auto closeDue = qScopeGuard([due] { due->close(); });
     due->open();
@@ -138,7 +139,7 @@ void TfmAvans::sbAddClick()
 
 void TfmAvans::sbDeleteClick()
 {
-    TfmDelAvans *dialog = TfmDelAvans::instance();
+    TfmDelAvans *dialog = ui::required(m_delAvans, "TfmAvans → TfmDelAvans");
     DataSet *latest = dialog->aqAvans();
     const auto closeLatest = qScopeGuard([latest] { latest->close(); });
     latest->open();
@@ -151,8 +152,7 @@ void TfmAvans::sbDeleteClick()
 
 void TfmAvans::sbPrintClick()
 {
-    if (TrepPP *holder = TrepPP::instance())
-        holder->print(m_aqAvans);
+    ui::required(m_paymentOrder, "TfmAvans → TrepPP")->print(m_aqAvans);
 }
 
 void TfmAvans::SpeedButton4Click()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/Form.h"
-#include "ui/Singleton.h"
 
 class QFrame;
 
@@ -10,6 +9,9 @@ namespace tarvo {
 class DataSet;
 class DataSetModel;
 class StoredProc;
+class TfmAddAvans;
+class TfmDelAvans;
+class TrepPP;
 
 namespace ui {
 class DataGrid;
@@ -29,11 +31,18 @@ class FlatButton;
 // "&Распечатать платёжное поручение" previews the payment order of the
 // current row. An error of the store ends the command at its step in the
 // error box; a refused accrual or roll-back leaves the list as it was.
-class TfmAvans : public ui::Form, public ui::Singleton<TfmAvans>
+class TfmAvans : public ui::Form
 {
     Q_OBJECT
 public:
     explicit TfmAvans(QWidget *parent = nullptr);
+
+    // The dialogs of "&Начислить Аванс" and "&Откатить последний аванс" and
+    // the payment order's holder; handed in by the shell before the window
+    // is shown.
+    void setAddAvans(TfmAddAvans *dialog) { m_addAvans = dialog; }
+    void setDelAvans(TfmDelAvans *dialog) { m_delAvans = dialog; }
+    void setPaymentOrder(TrepPP *holder) { m_paymentOrder = holder; }
 
     DataSet *aqAvans() const { return m_aqAvans; }
 
@@ -42,6 +51,10 @@ protected:
     void formClose() override { FormClose(); }
 
 private:
+    TfmAddAvans *m_addAvans = nullptr;
+    TfmDelAvans *m_delAvans = nullptr;
+    TrepPP *m_paymentOrder = nullptr;
+
     void FormShow();
     void FormClose();
     void sbAddClick();

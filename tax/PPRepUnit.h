@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/Singleton.h"
 
 #include <QWidget>
 
@@ -13,7 +12,7 @@ class PPReport;
 // owns the form `qrPP`, its queries `aqPP` and `aqSetup`, and the export
 // components that let the preview save a report as comma-separated text,
 // plain text or HTML.
-class TrepPP : public QWidget, public ui::Singleton<TrepPP>
+class TrepPP : public QWidget
 {
     Q_OBJECT
 public:

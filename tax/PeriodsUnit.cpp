@@ -59,11 +59,9 @@ TfmPeriods::TfmPeriods(QWidget *parent)
     main->addStretch(1);
     main->addLayout(buttons.row);
 
-    connect(dlbPeriods, &QComboBox::currentIndexChanged, this, [this](int index) {
-        ui::guard([this, index] {
-            pick(index);
-            dlbPeriodsChange();
-        });
+    ui::connectGuarded(dlbPeriods, &QComboBox::currentIndexChanged, this, [this](int index) {
+        pick(index);
+        dlbPeriodsChange();
     });
     // The list shows the periods of the open list, nothing while it is closed.
     connect(m_aqPeriods, &DataSet::reset, this, &TfmPeriods::fillList);

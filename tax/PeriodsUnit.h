@@ -2,7 +2,6 @@
 
 #include "tax/Period.h"
 #include "ui/Form.h"
-#include "ui/Singleton.h"
 
 #include <optional>
 
@@ -24,7 +23,7 @@ class FlatButton;
 // handed on as a value (chosen()).
 // Every showing starts with nothing chosen ("<не выбранно>") and "&OK"
 // disabled; "&OK" is enabled exactly while a period is chosen.
-class TfmPeriods : public ui::Form, public ui::Singleton<TfmPeriods>
+class TfmPeriods : public ui::Form
 {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tax/Period.h"
-#include "ui/Singleton.h"
 
 #include <QWidget>
 
@@ -12,7 +11,7 @@ class NspReport;
 // The report holder of the tax return: a window that is never shown; it
 // owns the return `qrNsp`, its queries `aqSetup`, `aqAvans` and `aqNsp`,
 // and the balance items `Doplata` and `Zachet` with their switches.
-class TRepNsp : public QWidget, public ui::Singleton<TRepNsp>
+class TRepNsp : public QWidget
 {
     Q_OBJECT
 public:

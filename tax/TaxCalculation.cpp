@@ -9,21 +9,17 @@
 
 namespace tarvo {
 
-void runTaxCalculation()
+void runTaxCalculation(TfmPeriods &dialog, TRepNsp &holder)
 {
-    TfmPeriods *dialog = TfmPeriods::instance();
-    TRepNsp *holder = TRepNsp::instance();
-    if (!dialog || !holder)
-        return;
-    DataSet *periods = dialog->aqPeriods();
+    DataSet *periods = dialog.aqPeriods();
     // The period list is closed last, whatever happened.
     const auto closePeriods = qScopeGuard([periods] { periods->close(); });
     periods->open();
-    if (dialog->showModal() != QDialog::Accepted)
+    if (dialog.showModal() != QDialog::Accepted)
         return;
     // OK is enabled only while a period is chosen.
-    if (const std::optional<Period> period = dialog->chosen())
-        holder->print(*period);
+    if (const std::optional<Period> period = dialog.chosen())
+        holder.print(*period);
 }
 
 } // namespace tarvo

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo::ui {
 
@@ -274,8 +275,9 @@ void DataGrid::onTitleClicked(int logical, Qt::KeyboardModifiers modifiers)
         return;
     const SortMarker atClick = sortMarker(column);
     QPointer<DataGrid> alive(this);
+    m_keepSortMarkers = false;
     Q_EMIT titleBtnClick(column, atClick, modifiers);
-    if (!alive || !m_autoSortMarking)
+    if (!alive || std::exchange(m_keepSortMarkers, false) || !m_autoSortMarking)
         return;
     SortMarker next = SortMarker::Down;
     if (atClick == SortMarker::Down)

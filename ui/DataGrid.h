@@ -94,6 +94,10 @@ public:
     // Whether a title click moves the marker (on by default).
     void setAutoSortMarking(bool on) { m_autoSortMarking = on; }
     bool autoSortMarking() const { return m_autoSortMarking; }
+    // Called by a handler of titleBtnClick that did not sort: the markers
+    // stay as they are after the click being handled (automatic marking or
+    // not), whatever the handler shows before it returns.
+    void keepSortMarkers() { m_keepSortMarkers = true; }
 
     // Width given to columns whose design width is 0.
     void setDefaultColumnWidth(int width);
@@ -224,6 +228,7 @@ private:
     SortMarker m_marker = SortMarker::None;
     int m_defaultWidth = DefaultColumnWidth;
     bool m_autoSortMarking = true;
+    bool m_keepSortMarkers = false;   // for the title click being handled
     bool m_editable = false;
     bool m_readOnly = false;
     int m_refusals = 0;             // refusals reported so far

@@ -34,11 +34,11 @@ DbNavigator::DbNavigator(QWidget *parent)
         row->addWidget(b);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    connect(m_insert, &FlatButton::clicked, this, [this] { run(Command::Insert); });
-    connect(m_delete, &FlatButton::clicked, this, [this] { run(Command::Delete); });
-    connect(m_edit, &FlatButton::clicked, this, [this] { run(Command::Edit); });
-    connect(m_post, &FlatButton::clicked, this, [this] { run(Command::Post); });
-    connect(m_cancel, &FlatButton::clicked, this, [this] { run(Command::Cancel); });
+    connectGuarded(m_insert, &FlatButton::clicked, this, [this] { run(Command::Insert); });
+    connectGuarded(m_delete, &FlatButton::clicked, this, [this] { run(Command::Delete); });
+    connectGuarded(m_edit, &FlatButton::clicked, this, [this] { run(Command::Edit); });
+    connectGuarded(m_post, &FlatButton::clicked, this, [this] { run(Command::Post); });
+    connectGuarded(m_cancel, &FlatButton::clicked, this, [this] { run(Command::Cancel); });
     updateButtons();
 }
 
@@ -113,7 +113,7 @@ void DbNavigator::run(Command command)
     }
     if (m_grid && !keepsRow && command != Command::Edit)
         m_grid->cancelEdit();
-    guard([ds, command] {
+    try {
         switch (command) {
         case Command::Insert:
             ds->insert();
@@ -131,7 +131,11 @@ void DbNavigator::run(Command command)
             ds->cancel();
             break;
         }
-    });
+    } catch (...) {
+        // Refused: the buttons follow the state the data set kept.
+        updateButtons();
+        throw;
+    }
     updateButtons();
 }
 

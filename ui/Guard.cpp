@@ -4,6 +4,7 @@
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -16,6 +17,11 @@ void showErrorBox(const QString &message)
     if (!parent)
         parent = QApplication::activeWindow();
     showError(parent, message);
+}
+
+void showErrorBoxLater(const QObject *context, const QString &message)
+{
+    QTimer::singleShot(0, context, [message] { showErrorBox(message); });
 }
 
 QString currentExceptionMessage()
@@ -45,6 +51,11 @@ bool guard(const std::function<void()> &handler)
         showCurrentException();
     }
     return false;
+}
+
+void callGuardedLater(const QObject *context, const std::function<void()> &handler)
+{
+    QTimer::singleShot(0, context, [handler] { guard(handler); });
 }
 
 } // namespace tarvo::ui

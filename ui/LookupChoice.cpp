@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "ui/GridDelegate.h"
+#include "ui/Guard.h"
 
 #include <QAbstractItemView>
 #include <QBrush>
@@ -20,7 +21,7 @@ LookupChoice::LookupChoice(QWidget *parent)
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     // An entry too long for the list loses its end, the address.
     view()->setTextElideMode(Qt::ElideRight);
-    connect(this, &QComboBox::activated, this, &LookupChoice::choose);
+    connect(this, &QComboBox::activated, this, &LookupChoice::activate);
     rebuild();
 }
 
@@ -66,7 +67,16 @@ void LookupChoice::rebuild()
         }
     }
     m_rebuilding = false;
-    setKey(m_key);
+    // Called as the list is read or closed (a signal of the data set): a
+    // list that cannot move to the key's row leaves the choice empty, and
+    // the error is shown after the event.
+    try {
+        setKey(m_key);
+    } catch (...) {
+        m_key = QVariant();
+        Q_EMIT changed();
+        showErrorBoxLater(this, currentExceptionMessage());
+    }
 }
 
 void LookupChoice::setKey(const QVariant &key)
@@ -82,18 +92,38 @@ void LookupChoice::setKey(const QVariant &key)
         Q_EMIT changed();
         return;
     }
-    int index = 0;
-    if (hasKey) {
-        const QString wanted = key.toString();
-        const int column = m_list->fieldIndex(m_keyField);
-        for (int r = 0; column >= 0 && r < m_list->rowCount(); ++r) {
-            if (m_list->valueAt(r, column).toString() == wanted) {
-                index = r + 1;
-                break;
-            }
-        }
+    choose(entryOf(key));
+}
+
+int LookupChoice::entryOf(const QVariant &key) const
+{
+    if (!key.isValid() || key.isNull() || !m_list || !m_list->isActive())
+        return 0;
+    const QString wanted = key.toString();
+    const int column = m_list->fieldIndex(m_keyField);
+    for (int r = 0; column >= 0 && r < m_list->rowCount(); ++r) {
+        if (m_list->valueAt(r, column).toString() == wanted)
+            return r + 1;
     }
-    choose(index);
+    return 0;
+}
+
+void LookupChoice::activate(int index)
+{
+    // Called from the combo box's own handling of the pick: nothing may be
+    // thrown there and no box may open inside it.
+    try {
+        choose(index);
+    } catch (...) {
+        // The list could not move to the row (a row of a detail the move
+        // posts was refused): the entry shows the choice as it was, the key
+        // stays, and the refusal is shown once the pick is over.
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(entryOf(m_key));
+        }
+        showErrorBoxLater(this, currentExceptionMessage());
+    }
 }
 
 void LookupChoice::choose(int index)

@@ -44,7 +44,12 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    // The user's pick of entry `index`; a refused move keeps the choice.
+    void activate(int index);
+    // Makes entry `index` the choice; throws when the list cannot move there.
     void choose(int index);
+    // The entry of the row holding `key`; 0 ("<нет>") when none does.
+    int entryOf(const QVariant &key) const;
     QString entryText(int row) const;
 
     DataSet *m_list = nullptr;

@@ -105,14 +105,19 @@ bool SheetModel::setData(const QModelIndex &index, const QVariant &value, int ro
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     m_refusal = {};
-    bool entered = false;
-    ui::guard([&] {
-        if (const auto refused = m_document->enter({m_sheet, index.row(), index.column()}, value.toString()))
+    // Called from the view's commit of its editor: nothing may be thrown and
+    // no box may open here. A failure leaves the cell as it was (the
+    // document restores it) and is shown once the commit is over.
+    try {
+        if (const auto refused = m_document->enter({m_sheet, index.row(), index.column()}, value.toString())) {
             m_refusal = *refused;
-        else
-            entered = true;
-    });
-    return entered;
+            return false;
+        }
+        return true;
+    } catch (...) {
+        ui::showErrorBoxLater(this, ui::currentExceptionMessage());
+    }
+    return false;
 }
 
 void SheetModel::documentChanged()

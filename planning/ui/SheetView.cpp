@@ -47,7 +47,7 @@ SheetView::SheetView(SheetModel *model, QWidget *parent)
     applyLayout();
 
     connect(m_delegate, &SheetDelegate::refused, this, &SheetView::inputRefused);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeTextBoxes(); });
+    ui::connectGuarded(horizontalHeader(), &QHeaderView::sectionResized, this, &SheetView::placeTextBoxes);
     setCurrentIndex(model->index(0, 0));
 }
 
@@ -312,15 +312,13 @@ void SheetView::inputRefused(const QModelIndex &index, const QString &typed, con
 {
     m_refused = true;
     // After the editor has closed: show the fault, then hand the text back.
-    QTimer::singleShot(0, this, [this, index = QPersistentModelIndex(index), typed, message] {
-        ui::guard([&] {
-            ui::showErrorBox(QStringLiteral("Ошибка в формуле. %1").arg(message));
-            if (!index.isValid())
-                return;
-            setCurrentIndex(index);
-            m_delegate->setPendingText(typed);
-            edit(index);
-        });
+    ui::callGuardedLater(this, [this, index = QPersistentModelIndex(index), typed, message] {
+        ui::showErrorBox(QStringLiteral("Ошибка в формуле. %1").arg(message));
+        if (!index.isValid())
+            return;
+        setCurrentIndex(index);
+        m_delegate->setPendingText(typed);
+        edit(index);
     });
 }
 

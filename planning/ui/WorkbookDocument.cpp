@@ -64,22 +64,35 @@ std::optional<FormulaError> WorkbookDocument::change(const QString &what, const 
     QList<CellState> before;
     for (const CellRef &ref : cells)
         before.append(state(ref));
-    if (auto refused = edit())
-        return refused;
-    QList<CellState> after;
-    for (const CellRef &ref : cells)
-        after.append(state(ref));
-    if (after.size() == before.size()) {
-        bool same = true;
-        for (qsizetype i = 0; i < after.size() && same; ++i)
-            same = after[i].content == before[i].content && after[i].style == before[i].style;
-        if (same) {
-            m_book.takeNewCycle();
-            return std::nullopt;
+    bool recorded = false;
+    try {
+        if (auto refused = edit())
+            return refused;
+        QList<CellState> after;
+        for (const CellRef &ref : cells)
+            after.append(state(ref));
+        if (after.size() == before.size()) {
+            bool same = true;
+            for (qsizetype i = 0; i < after.size() && same; ++i)
+                same = after[i].content == before[i].content && after[i].style == before[i].style;
+            if (same) {
+                m_book.takeNewCycle();
+                return std::nullopt;
+            }
         }
+        m_undo->push(new CellsCommand(this, what, before, std::move(after)));
+        recorded = true;
+        announce();
+    } catch (...) {
+        // A change that failed half-way, in the engine or while its views
+        // were told of it, is taken back: the cells and every view of them
+        // show what they held before it, and it is no step to undo.
+        if (recorded)
+            m_undo->undo();
+        else
+            restore(before);
+        throw;
     }
-    m_undo->push(new CellsCommand(this, what, std::move(before), std::move(after)));
-    announce();
     return std::nullopt;
 }
 

@@ -51,7 +51,8 @@ signals:
 
 private:
     // Runs a change of the cells as one undo step; nothing is recorded when
-    // `edit` refuses.
+    // `edit` refuses. A change that throws (in `edit` or in a view told of
+    // it) is taken back before the error goes on.
     std::optional<FormulaError> change(const QString &what, const QList<CellRef> &cells,
                                        const std::function<std::optional<FormulaError>()> &edit);
     void announce();

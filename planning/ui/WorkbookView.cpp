@@ -50,9 +50,9 @@ WorkbookView::WorkbookView(WorkbookDocument *document, QWidget *parent)
     m_address->installEventFilter(this);
     m_formula->installEventFilter(this);
     // Leaving the bar enters what was typed there: nothing typed is lost.
-    connect(m_formula, &QLineEdit::editingFinished, this, [this] {
+    ui::connectGuarded(m_formula, &QLineEdit::editingFinished, this, [this] {
         if (m_formula->isModified() && !m_entering)
-            ui::guard([this] { enterFormulaBar(); });
+            enterFormulaBar();
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -73,17 +73,17 @@ WorkbookView::WorkbookView(WorkbookDocument *document, QWidget *parent)
         auto *view = new SheetView(new SheetModel(document, s), m_stack);
         view->setObjectName(QStringLiteral("Sheet%1").arg(s + 1));
         connect(view, &SheetView::exportRequested, this, &WorkbookView::exportRequested);
-        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this] { ui::guard([this] { showCurrentCell(); }); });
+        ui::connectGuarded(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                           &WorkbookView::showCurrentCell);
         m_stack->addWidget(view);
         m_views.append(view);
         m_tabs->addTab(book.sheetName(s));
     }
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int sheet) {
+    ui::connectGuarded(m_tabs, &QTabBar::currentChanged, this, [this](int sheet) {
         if (sheet >= 0)
             setCurrentSheet(sheet);
     });
-    connect(document, &WorkbookDocument::changed, this, [this] { ui::guard([this] { showCurrentCell(); }); });
+    ui::connectGuarded(document, &WorkbookDocument::changed, this, &WorkbookView::showCurrentCell);
     connect(document, &WorkbookDocument::cycleMade, this, &WorkbookView::tellCycle);
     setCurrentSheet(book.activeSheet());
 }
@@ -220,7 +220,7 @@ void WorkbookView::tellCycle(const QList<CellRef> &cells)
             .arg(names.join(QStringLiteral(", ")), errorText(ErrorCode::Circular));
     // After the change has been entered and shown, outside the editor's
     // closing.
-    QTimer::singleShot(0, this, [this, text] { ui::guard([&] { ui::showWarning(window(), text); }); });
+    ui::callGuardedLater(this, [this, text] { ui::showWarning(window(), text); });
 }
 
 } // namespace tarvo::planning

@@ -126,8 +126,8 @@ PreviewDialog::PreviewDialog(const PreparedDocument &document, QWidget *parent)
     connect(m_prior, &QAction::triggered, this, &PreviewDialog::priorPage);
     connect(m_next, &QAction::triggered, this, &PreviewDialog::nextPage);
     connect(m_last, &QAction::triggered, this, &PreviewDialog::lastPage);
-    connect(printAction, &QAction::triggered, this, [this] { ui::guard([this] { print(); }); });
-    connect(saveAction, &QAction::triggered, this, [this] { ui::guard([this] { save(); }); });
+    ui::connectGuarded(printAction, &QAction::triggered, this, &PreviewDialog::print);
+    ui::connectGuarded(saveAction, &QAction::triggered, this, &PreviewDialog::save);
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
 
     // Most of the screen: a page of A4 readable at its width.

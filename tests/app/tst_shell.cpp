@@ -19,6 +19,21 @@
 
 using namespace tarvo;
 
+namespace {
+
+// The shell's instance of that name, as the given class; null if none.
+template <class T>
+T *instanceNamed(const Shell &shell, const char *name)
+{
+    for (QObject *o : shell.instances()) {
+        if (o->objectName() == QLatin1String(name))
+            return qobject_cast<T *>(o);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 class TestShell : public QObject
 {
     Q_OBJECT
@@ -200,8 +215,10 @@ private Q_SLOTS:
         QCOMPARE(seen, QStringLiteral("showError"));
         QVERIFY(mainVisible);
         QVERIFY(main->isVisible());
-        QVERIFY(!TfmPeriods::instance()->isVisible());
-        QVERIFY(!TfmPeriods::instance()->aqPeriods()->isActive());
+        auto *periods = instanceNamed<TfmPeriods>(*m_shell, "fmPeriods");
+        QVERIFY(periods);
+        QVERIFY(!periods->isVisible());
+        QVERIFY(!periods->aqPeriods()->isActive());
     }
 
     void missingStoreShowsTheErrorAndRecovers()

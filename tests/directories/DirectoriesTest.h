@@ -49,6 +49,8 @@ public:
         distributorEdit = std::make_unique<TfmDistributorEdit>();
         goods = std::make_unique<TfmGoodsList>();
         goodEdit = std::make_unique<TfmGoodEdit>();
+        distributors->setEditDialog(distributorEdit.get());
+        goods->setEditDialog(goodEdit.get());
     }
     ~Workspace()
     {

@@ -43,6 +43,8 @@ public:
         check = std::make_unique<TfmCheck>();
         orderEdit = std::make_unique<TfmOrderEdit>();
         orderLine = std::make_unique<TfmOrderLine>();
+        orders->setOrderEdit(orderEdit.get());
+        orders->setCheck(check.get());
     }
     ~OrdersWorld()
     {

@@ -12,6 +12,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <stdexcept>
+
 using namespace tarvo;
 using namespace tarvo::planning;
 using namespace tarvo::planning::windowtest;
@@ -35,6 +37,7 @@ private slots:
     void formulaBarShowsAndEntersTheCell();
     void formulaBarRefusalKeepsTheText();
     void escCancelsThePendingEditOnly();
+    void failedEntryIsShownAfterItAndUndone();
 
 private:
     SheetView *sheet(int index) const { return m_form->container()->sheetView(index); }
@@ -253,4 +256,44 @@ void TstPlanningEditing::escCancelsThePendingEditOnly()
 }
 
 QTEST_MAIN(TstPlanningEditing)
+
+void TstPlanningEditing::failedEntryIsShownAfterItAndUndone()
+{
+    SheetView *calc = sheet(Calculation);
+    focusCell(calc, "C23");
+    WorkbookDocument *document = m_form->document();
+    const CellRef rate{Calculation, 22, 2};
+    const CellContent before = document->book().content(rate);
+    const QString rateShown = shown(calc, "C23");
+    const QString resultShown = shown(calc, "D12");
+    // The change fails half-way, once: one who hears it throws.
+    bool failed = false;
+    connect(document, &WorkbookDocument::changed, m_form.get(), [&failed] {
+        if (failed)
+            return;
+        failed = true;
+        throw std::runtime_error("Сбой пересчёта.");
+    });
+    QString boxText;
+    test::whenModal([&boxText](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            boxText = box->text();
+        w->close();
+    }, m_form.get());
+    // As the cell editor commits its text.
+    const bool entered = calc->model()->setData(cell(calc, "C23"), QStringLiteral("9"), Qt::EditRole);
+    const bool boxInsideSetData = !boxText.isEmpty();
+    QTRY_VERIFY(!boxText.isEmpty());
+
+    QVERIFY(failed);
+    QVERIFY(!entered);
+    QVERIFY(!boxInsideSetData);
+    QCOMPARE(boxText, QStringLiteral("Сбой пересчёта."));
+    // The cell, the figures that read it and the undo stack as before.
+    QVERIFY(document->book().content(rate) == before);
+    QCOMPARE(shown(calc, "C23"), rateShown);
+    QCOMPARE(shown(calc, "D12"), resultShown);
+    QVERIFY(!document->undoStack()->canUndo());
+}
+
 #include "tst_planning_editing.moc"

@@ -86,6 +86,9 @@ private Q_SLOTS:
         m_add = std::make_unique<TfmAddAvans>();
         m_del = std::make_unique<TfmDelAvans>();
         m_pp = std::make_unique<TrepPP>();
+        m_avans->setAddAvans(m_add.get());
+        m_avans->setDelAvans(m_del.get());
+        m_avans->setPaymentOrder(m_pp.get());
     }
     void cleanupTestCase()
     {

@@ -162,7 +162,7 @@ private Q_SLOTS:
                 w, 500);
             click(w, "RxSpeedButton2");
         }});
-        ui::guard([] { runTaxCalculation(); });
+        ui::guard([this] { runTaxCalculation(*m_periods, *m_rep); });
         QTest::qWait(700);
         QVERIFY(dialogSeen);
         QCOMPARE(later, QStringList());
@@ -197,7 +197,7 @@ private Q_SLOTS:
                        && r->aqAvans()->isActive() && r->aqSetup()->isActive();
                    w->close();
                }});
-        const bool ok = ui::guard([] { runTaxCalculation(); });
+        const bool ok = ui::guard([this] { runTaxCalculation(*m_periods, *m_rep); });
         QVERIFY(ok);
         QCOMPARE(window, QStringLiteral("fmPreview"));
         QCOMPARE(period, QStringLiteral("2 квартал 2025 г."));
@@ -223,7 +223,7 @@ private Q_SLOTS:
                    click(w, "rsbOk");
                },
                recordBox(&box)});
-        const bool ok = ui::guard([] { runTaxCalculation(); });
+        const bool ok = ui::guard([this] { runTaxCalculation(*m_periods, *m_rep); });
         QVERIFY(!ok);
         QCOMPARE(box.name, QStringLiteral("showError"));
         QVERIFY2(box.text.contains(QStringLiteral("V_Setup")), qPrintable(box.text));

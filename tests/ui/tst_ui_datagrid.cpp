@@ -1,10 +1,12 @@
 #include "data/CurrentRowModel.h"
 #include "data/FieldDef.h"
 #include "tests/common/GridFigures.h"
+#include "tests/common/Modal.h"
 #include "ui/DataGrid.h"
 #include "ui/GridHeader.h"
 #include "ui/RowIndicator.h"
 
+#include <QDialog>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -167,6 +169,7 @@ private Q_SLOTS:
     void titleClickMovesMarker();
     void titleClickIgnoredOnPlainTitlesAndMergedCells();
     void autoMarkingOff();
+    void handlerKeepsMarkersThroughItsBox();
     void markerApiKeepsOneColumnMarked();
     void mergedTitles_data();
     void mergedTitles();
@@ -298,6 +301,43 @@ void TestDataGrid::autoMarkingOff()
     QCOMPARE(spy.size(), 1);
     QCOMPARE(grid.sortMarker(0), SortMarker::Down);
     QCOMPARE(grid.sortMarker(1), SortMarker::None);
+}
+
+void TestDataGrid::handlerKeepsMarkersThroughItsBox()
+{
+    FakeRows model(2);
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setColumns(buttonColumns(3));
+    grid.resize(500, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setSortMarker(0, SortMarker::Down);
+    // The first click is refused: the handler keeps the markers and shows a
+    // box before it returns, the events of its modal loop handled meanwhile.
+    bool refuse = true;
+    int boxes = 0;
+    connect(&grid, &DataGrid::titleBtnClick, &grid, [&] {
+        if (!refuse)
+            return;
+        grid.keepSortMarkers();
+        test::whenModal([&boxes](QWidget *box) {
+            ++boxes;
+            box->close();
+        });
+        QDialog box(&grid);
+        box.exec();
+    });
+    QWidget *bar = grid.titleHeader()->viewport();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, leafPoint(grid, 1));
+    QCOMPARE(boxes, 1);
+    QCOMPARE(grid.sortMarker(0), SortMarker::Down);
+    QCOMPARE(grid.sortMarker(1), SortMarker::None);
+    // The next click that sorts moves them as usual.
+    refuse = false;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, leafPoint(grid, 1));
+    QCOMPARE(grid.sortMarker(0), SortMarker::None);
+    QCOMPARE(grid.sortMarker(1), SortMarker::Down);
 }
 
 void TestDataGrid::markerApiKeepsOneColumnMarked()
