@@ -104,7 +104,7 @@ void TestOrderPages::scrollingToTheEndAndBack()
     QCoreApplication::processEvents();
     for (int r = Orders - 10; r < Orders; ++r)
         QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
-    OrdersWorld::clickCell(w->ehgOrders(), Orders - 1, OFio);
+    test::clickCell(w->ehgOrders(), Orders - 1, OFio);
     QCOMPARE(orders->asInteger(QStringLiteral("ID_ORDER")), Orders);
     QCOMPARE(w->aqOrderLine()->asInteger(QStringLiteral("QUANTITY")), Orders);
 
@@ -178,7 +178,7 @@ void TestOrderPages::postReadsOnlyItsOrder()
     QVERIFY(w->show());
     DataSet *orders = w->aqOrders();
     QAbstractItemModel *model = w->ehgOrders()->model();
-    OrdersWorld::clickCell(w->ehgOrders(), 5, OFio);
+    test::clickCell(w->ehgOrders(), 5, OFio);
     const int row = orders->row();
     const int id = orders->asInteger(QStringLiteral("ID_ORDER"));
     QStringList before;

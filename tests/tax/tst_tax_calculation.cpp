@@ -21,6 +21,7 @@
 
 using namespace tarvo;
 using namespace taxtest;
+using namespace tarvo::test;
 
 namespace {
 
@@ -116,12 +117,12 @@ private Q_SLOTS:
             w->findChild<QComboBox *>(QStringLiteral("dlbPeriods"))->setCurrentIndex(1);
             chosen = dialogState(w);
             current = periods->asString(QStringLiteral("Period"));
-            click(w, "rsbOk");
+            clickButton(w, "rsbOk");
         }});
         const int result = m_periods->showModal();
         chain({[&](QWidget *w) {
             second = dialogState(w);
-            click(w, "RxSpeedButton2");
+            clickButton(w, "RxSpeedButton2");
         }});
         const int again = m_periods->showModal();
         periods->close();
@@ -153,7 +154,7 @@ private Q_SLOTS:
                     next->close();
                 },
                 w, 500);
-            click(w, "RxSpeedButton2");
+            clickButton(w, "RxSpeedButton2");
         }});
         ui::guard([] { runTaxCalculation(); });
         QTest::qWait(700);
@@ -170,7 +171,7 @@ private Q_SLOTS:
         bool queriesOpenDuringPreview = false;
         chain({[&](QWidget *w) {
                    w->findChild<QComboBox *>(QStringLiteral("dlbPeriods"))->setCurrentIndex(1);
-                   click(w, "rsbOk");
+                   clickButton(w, "rsbOk");
                },
                [&](QWidget *w) {
                    window = w->objectName();
@@ -210,10 +211,10 @@ private Q_SLOTS:
     {
         // A store whose tax return query cannot run.
         QVERIFY(m_store->fixture().exec(QStringLiteral("DROP VIEW V_Setup"), {}).error.isEmpty());
-        Box box;
+        SeenBox box;
         chain({[&](QWidget *w) {
                    w->findChild<QComboBox *>(QStringLiteral("dlbPeriods"))->setCurrentIndex(0);
-                   click(w, "rsbOk");
+                   clickButton(w, "rsbOk");
                },
                recordBox(&box)});
         const bool ok = ui::guard([] { runTaxCalculation(); });
