@@ -1,56 +1,37 @@
 #pragma once
 
-// Helpers of the directories tests: scripted answers to the modal windows a
-// command brings up one after another, typing, title clicks and reading a
-// list's rows.
+// The directories tests' world: the four directory windows on a new store,
+// the two lists filled alike for every suite, and filling their dialogs.
 
-#include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "directories/DistrbutorEditUnit.h"
 #include "directories/GoodEditUnit.h"
 #include "directories/SpDistributorUnit.h"
+#include "directories/SortableListForm.h"
 #include "directories/SpGoodUnit.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/common/Gui.h"
+#include "tests/common/Modal.h"
+#include "tests/common/WindowWorld.h"
+#include "ui/CurrencyEdit.h"
 #include "ui/DataGrid.h"
 #include "ui/FlatButton.h"
-#include "ui/GridHeader.h"
+#include "ui/TriStateCheckBox.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QMessageBox>
-#include <QPointer>
+#include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-#include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace tarvo::test {
 
-// A new store in a temporary folder made the working folder, the data
-// module and the four directory windows, created in the program's order
-// (each list before its dialog). One per test function.
-class Workspace
+// The window world with the four directory windows. One per test function.
+class Workspace : public WindowWorld
 {
 public:
     Workspace()
-        : m_saved(QDir::currentPath())
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        if (!store.error().isEmpty())
-            return;
-        QDir::setCurrent(store.folder());
-        dm = std::make_unique<TDM>();
-        distributors = std::make_unique<TfmDistributorList>();
-        distributorEdit = std::make_unique<TfmDistributorEdit>();
-        goods = std::make_unique<TfmGoodsList>();
-        goodEdit = std::make_unique<TfmGoodEdit>();
-        distributors->setEditDialog(distributorEdit.get());
-        goods->setEditDialog(goodEdit.get());
+        if (ready())
+            makeWindows();
     }
     ~Workspace()
     {
@@ -58,184 +39,121 @@ public:
         goods.reset();
         distributorEdit.reset();
         distributors.reset();
-        dm.reset();
-        QDir::setCurrent(m_saved);
     }
-    QString savedFolder() const { return m_saved; }
 
-    StoreFixture store;
-    std::unique_ptr<TDM> dm;
     std::unique_ptr<TfmDistributorList> distributors;
     std::unique_ptr<TfmDistributorEdit> distributorEdit;
     std::unique_ptr<TfmGoodsList> goods;
     std::unique_ptr<TfmGoodEdit> goodEdit;
 
+    // A list window, its query and its grid by the list's name: "goods" or
+    // "distributors".
+    SortableListForm *list(const QString &which) const
+    {
+        return which == QLatin1String("goods") ? static_cast<SortableListForm *>(goods.get())
+                                               : static_cast<SortableListForm *>(distributors.get());
+    }
+    DataSet *listData(const QString &which) const
+    {
+        return child<DataSet>(list(which), which == QLatin1String("goods") ? "aqGoods" : "aqDistributors");
+    }
+    ui::DataGrid *listGrid(const QString &which) const
+    {
+        return child<ui::DataGrid>(list(which), which == QLatin1String("goods") ? "ehgGoods" : "ehgDistributors");
+    }
+
 private:
-    QString m_saved;
-};
-
-// A named child of a window.
-template <class T>
-T *child(const QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QString::fromLatin1(name));
-}
-
-// A click on a flat button with the mouse (nothing happens while it is disabled).
-inline void clickButton(QWidget *window, const char *name)
-{
-    auto *button = child<ui::FlatButton>(window, name);
-    if (button)
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
-// Answers the modal windows that come up while a command runs, in turn: each
-// step names the window it expects (its objectName) and gets it to look at
-// and close. A window that is not the expected one is noted and closed
-// (rejected), so the command still ends; so is every modal window once the
-// steps are used up or time has run out. A window is answered once it is the
-// active window. Look at the result after the
-// command returned: an assert inside a step would leave a modal loop hanging.
-struct ModalStep
-{
-    QString window;
-    std::function<void(QWidget *)> answer;
-};
-
-struct ModalRun
-{
-    bool finished = false;     // every step was answered
-    QStringList unexpected;    // windows that came up out of turn, "objectName: text"
-};
-
-inline void closeModal(QWidget *w)
-{
-    if (auto *dialog = qobject_cast<QDialog *>(w))
-        dialog->reject();
-    else
-        w->close();
-}
-
-// Runs `command` (which brings up modal windows) with the steps answering
-// them; `owner` is the window the command runs in, itself modal, never
-// answered.
-inline ModalRun runWithModals(QWidget *owner, const QList<ModalStep> &steps,
-                              const std::function<void()> &command, int timeoutMs = 15000)
-{
-    ModalRun run;
-    qsizetype next = 0;
-    QPointer<QWidget> skip(owner);
-    QElapsedTimer clock;
-    clock.start();
-    bool answering = false;
-    QPointer<QWidget> waiting;
-    QElapsedTimer waitingSince;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        // A step that runs an event loop of its own is not interrupted.
-        if (answering || !w || w == skip.data() || !w->isVisible())
-            return;
-        const bool timedOut = clock.elapsed() > timeoutMs;
-        // Answered once it is the active window, as the keyboard would reach
-        // it; a window that comes back after a box may need to be asked to.
-        if (!w->isActiveWindow() && !timedOut) {
-            if (waiting != w) {
-                waiting = w;
-                waitingSince.start();
-            }
-            w->activateWindow();
-            if (waitingSince.elapsed() < 2000)
-                return;
-        }
-        waiting = nullptr;
-        if (next < steps.size() && !timedOut && w->objectName() == steps.at(next).window) {
-            const ModalStep &step = steps.at(next++);
-            answering = true;
-            step.answer(w);
-            answering = false;
-            return;
-        }
-        QString text;
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            text = box->text();
-        run.unexpected << w->objectName() + QStringLiteral(": ") + text;
-        closeModal(w);
-    });
-    timer.start(20);
-    command();
-    timer.stop();
-    run.finished = next == steps.size();
-    return run;
-}
-
-// The text of a message box.
-inline QString boxText(QWidget *w)
-{
-    auto *box = qobject_cast<QMessageBox *>(w);
-    return box ? box->text() : QString();
-}
-
-// Clicks a message box's button: QMessageBox::Yes, No or Ok.
-inline void clickBox(QWidget *w, QMessageBox::StandardButton which)
-{
-    auto *box = qobject_cast<QMessageBox *>(w);
-    if (box && box->button(which))
-        box->button(which)->click();
-    else
-        closeModal(w);
-}
-
-// Types `text` into the widget key by key, as the keyboard would: every
-// character a key press of its own (also letters QTest has no key code for);
-// "\b" is backspace, "\r" Enter.
-inline void typeKeys(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        Qt::Key key = Qt::Key(c.toUpper().unicode());
-        if (c == QLatin1Char(' '))
-            key = Qt::Key_Space;
-        else if (c == QChar(8))
-            key = Qt::Key_Backspace;
-        else if (c == QChar(13))
-            key = Qt::Key_Return;
-        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+    // The windows in the program's order, each list before its dialog.
+    void makeWindows()
+    {
+        distributors = std::make_unique<TfmDistributorList>();
+        distributorEdit = std::make_unique<TfmDistributorEdit>();
+        goods = std::make_unique<TfmGoodsList>();
+        goodEdit = std::make_unique<TfmGoodEdit>();
+        distributors->setEditDialog(distributorEdit.get());
+        goods->setEditDialog(goodEdit.get());
     }
+};
+
+// Goods 1 Сахар 55 taxed, 2 Мука 40.5, 3 Чай 120 taxed, 4 Кофе 310.25.
+inline void fillGoods(StoreFixture &store)
+{
+    store.addGood(QStringLiteral("Сахар"), 55.0, true);
+    store.addGood(QStringLiteral("Мука"), 40.5, false);
+    store.addGood(QStringLiteral("Чай"), 120.0, true);
+    store.addGood(QStringLiteral("Кофе"), 310.25, false);
 }
 
-// A click on the title of a grid column, in its lowest title line.
-inline void clickTitle(ui::DataGrid *grid, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// 1 Петров 1970, 2 Алексеев 1985 without a phone, 3 Яковлев 1960.
+inline void fillDistributors(StoreFixture &store)
 {
-    ui::GridHeader *header = grid->titleHeader();
-    const int logical = grid->modelColumn(column);
-    const QPoint at(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2,
-                    header->height() - header->lineHeight() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+    store.addDistributor(QStringLiteral("Петров Пётр"), QStringLiteral("Москва\r\nул. Тверская, 1\r\n"),
+                         QStringLiteral("(495)111-11-11"), QDate(1970, 1, 15));
+    store.addDistributor(QStringLiteral("Алексеев Иван"), QStringLiteral("Тула\r\n"),
+                         QStringLiteral("<Нет телефона>"), QDate(1985, 5, 5));
+    store.addDistributor(QStringLiteral("Яковлев Олег"), QStringLiteral("Тверь\r\n"),
+                         QStringLiteral("(4822)22-22-22"), QDate(1960, 3, 3));
 }
 
-// A field's values in the order of the rows.
-inline QVariantList columnValues(const DataSet *data, const QString &field)
+// Shows a window (not modally: the test drives it) and waits until it is up.
+inline bool showWindow(QWidget *window)
 {
-    QVariantList values;
-    const int f = data->fieldIndex(field);
-    for (int r = 0; r < data->rowCount(); ++r)
-        values << data->valueAt(r, f);
-    return values;
+    window->show();
+    return QTest::qWaitForWindowExposed(window);
 }
 
-// The markers of every grid column, "-" none, "v" down, "^" up.
-inline QString markers(const ui::DataGrid *grid)
+// Runs a command of a list (a click on its button) whose only modal window
+// is the list's dialog, answered by `answer`.
+inline ModalRun withDialog(QWidget *list, const char *dialog, const char *button,
+                           const std::function<void(QWidget *)> &answer)
 {
-    QString out;
-    for (int c = 0; c < grid->gridColumnCount(); ++c) {
-        switch (grid->sortMarker(c)) {
-        case ui::SortMarker::None: out += QLatin1Char('-'); break;
-        case ui::SortMarker::Down: out += QLatin1Char('v'); break;
-        case ui::SortMarker::Up: out += QLatin1Char('^'); break;
-        }
-    }
-    return out;
+    return runWithModals(list, {{QString::fromLatin1(dialog), answer}}, [&] { clickButton(list, button); });
+}
+
+// Types into a field of a dialog after giving it the focus.
+inline void typeInto(QWidget *dialog, const char *field, const QString &text)
+{
+    auto *w = child<QWidget>(dialog, field);
+    w->setFocus(Qt::OtherFocusReason);
+    typeKeys(w, text);
+}
+
+// Types over the whole text of a one-line field of a dialog.
+inline void typeOver(QWidget *dialog, const char *field, const QString &text)
+{
+    auto *edit = child<QLineEdit>(dialog, field);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    typeKeys(edit, text);
+}
+
+// Clicks the good dialog's tax box `times` times (from undecided 1:
+// checked, 2: unchecked, 3: undecided again).
+inline void clickTaxBox(QWidget *dialog, int times)
+{
+    auto *box = child<ui::TriStateCheckBox>(dialog, "cbNsP");
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
+// Fills the good dialog the way a user does: the name, the box clicked, then
+// the price, which keeps the focus.
+inline void fillGood(QWidget *dialog, const QString &name, const QString &price, int boxClicks)
+{
+    typeOver(dialog, "edName", name);
+    clickTaxBox(dialog, boxClicks);
+    typeOver(dialog, "cePrice", price);
+}
+
+// Fills the distributor dialog in its tab order; "\r" in the address is
+// Enter, which starts a new line while OK is still disabled (no birthday yet).
+inline void fillDistributor(QWidget *dialog, const QString &fio, const QString &address, const QString &birthday,
+                            const QString &phone)
+{
+    typeInto(dialog, "edFIO", fio);
+    typeInto(dialog, "mmAddress", address);
+    typeInto(dialog, "deBirthday", birthday);
+    typeInto(dialog, "edPhone", phone);
 }
 
 } // namespace tarvo::test

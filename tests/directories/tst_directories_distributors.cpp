@@ -1,7 +1,8 @@
 // The distributors list and the distributor dialog: the phone filter, Enter,
 // the OK rule, the address lines with their CR LF, the missing phone, the
-// birthday check, the column sizes, delete and a refused save that brings
-// the dialog back with what was typed.
+// birthday check, the column sizes, a delete the store refuses and a refused
+// save that brings the dialog back with what was typed. What both lists do
+// alike is in tst_directories_both.cpp.
 
 #include "DirectoriesTest.h"
 
@@ -52,25 +53,6 @@ Seen look(QWidget *dialog)
     return s;
 }
 
-// Types into a field of the dialog after giving it the focus.
-void typeInto(QWidget *dialog, const char *field, const QString &text)
-{
-    auto *w = dialog->findChild<QWidget *>(QString::fromLatin1(field));
-    w->setFocus(Qt::OtherFocusReason);
-    typeKeys(w, text);
-}
-
-// Fills the dialog in its tab order; "\r" in the address is Enter, which
-// starts a new line while OK is still disabled (no birthday yet).
-void fill(QWidget *dialog, const QString &fio, const QString &address, const QString &birthday,
-          const QString &phone)
-{
-    typeInto(dialog, "edFIO", fio);
-    typeInto(dialog, "mmAddress", address);
-    typeInto(dialog, "deBirthday", birthday);
-    typeInto(dialog, "edPhone", phone);
-}
-
 } // namespace
 
 class TestDistributors : public QObject
@@ -92,19 +74,16 @@ private Q_SLOTS:
     void addressRoundTrip();
     void missingPhone();
     void changeShowsTheRowAndKeepsTheCursor();
-    void changeCancelledWritesNothing();
     void invalidBirthdayReportedOnLeaving();
     void editsStopAtTheirColumnSize();
-    void deleteAsksFirst_data();
-    void deleteAsksFirst();
     void deleteRefusedKeepsTheRow();
     void refusedSaveBringsTheDialogBack_data();
     void refusedSaveBringsTheDialogBack();
 
 private:
-    // 1 Петров 1970, 2 Алексеев 1985 without a phone, 3 Яковлев 1960; shown.
+    // The distributors of fillDistributors, shown.
     bool showFilled();
-    DataSet *aqDistributors() const { return child<DataSet>(list(), "aqDistributors"); }
+    DataSet *aqDistributors() const { return m_world->listData(QStringLiteral("distributors")); }
     QWidget *list() const { return m_world->distributors.get(); }
     QVariant stored(const QString &column, int id) const
     {
@@ -114,8 +93,7 @@ private:
     // Runs a list command whose only modal window is the distributor dialog.
     test::ModalRun withDialog(const char *button, const std::function<void(QWidget *)> &answer)
     {
-        return test::runWithModals(list(), {{"fmDistributorEdit", answer}},
-                                   [&] { clickButton(list(), button); });
+        return test::withDialog(list(), "fmDistributorEdit", button, answer);
     }
 
     std::unique_ptr<test::Workspace> m_world;
@@ -134,14 +112,8 @@ void TestDistributors::cleanup()
 
 bool TestDistributors::showFilled()
 {
-    m_world->store.addDistributor(QStringLiteral("Петров Пётр"), QStringLiteral("Москва\r\nул. Тверская, 1\r\n"),
-                                  QStringLiteral("(495)111-11-11"), QDate(1970, 1, 15));
-    m_world->store.addDistributor(QStringLiteral("Алексеев Иван"), QStringLiteral("Тула\r\n"),
-                                  QStringLiteral("<Нет телефона>"), QDate(1985, 5, 5));
-    m_world->store.addDistributor(QStringLiteral("Яковлев Олег"), QStringLiteral("Тверь\r\n"),
-                                  QStringLiteral("(4822)22-22-22"), QDate(1960, 3, 3));
-    list()->show();
-    return QTest::qWaitForWindowExposed(list());
+    test::fillDistributors(m_world->store);
+    return test::showWindow(list());
 }
 
 void TestDistributors::addressLines_data()
@@ -191,7 +163,7 @@ void TestDistributors::phoneFilter()
     bool stillOpen = false;
     const test::ModalRun run = withDialog("sbAdd", [&](QWidget *w) {
         // OK enabled: Enter in the phone field still confirms nothing.
-        fill(w, QStringLiteral("Смирнов"), QStringLiteral("Тверь"), QStringLiteral("01.02.1990"), typed);
+        test::fillDistributor(w, QStringLiteral("Смирнов"), QStringLiteral("Тверь"), QStringLiteral("01.02.1990"), typed);
         phone = look(w).phone;
         stillOpen = w->isVisible();
         clickButton(w, "RxSpeedButton2");
@@ -211,7 +183,7 @@ void TestDistributors::phoneFilterActsOnlyOnTypingIntoThePhone()
     QString afterPaste;
     const test::ModalRun run = withDialog("sbAdd", [&](QWidget *w) {
         // Other fields take every character.
-        typeInto(w, "edFIO", typed);
+        test::typeInto(w, "edFIO", typed);
         seen = look(w);
         // Tab leaves the phone field; Ctrl+V pastes unfiltered.
         auto *phone = child<QLineEdit>(w, "edPhone");
@@ -264,7 +236,7 @@ void TestDistributors::okRule()
     Seen filled;
     const test::ModalRun run = withDialog("sbAdd", [&](QWidget *w) {
         first = look(w);
-        fill(w, fio, address, birthday, phone);
+        test::fillDistributor(w, fio, address, birthday, phone);
         filled = look(w);
         clickButton(w, "RxSpeedButton2");
     });
@@ -299,7 +271,7 @@ void TestDistributors::enterConfirmsOnlyWhileOkIsEnabled()
     bool openAfterEnter = false;
     Seen after;
     const test::ModalRun run = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, QStringLiteral("Смирнов"), QStringLiteral("Тверь"), birthday, QStringLiteral("123"));
+        test::fillDistributor(w, QStringLiteral("Смирнов"), QStringLiteral("Тверь"), birthday, QStringLiteral("123"));
         auto *target = w->findChild<QWidget *>(field);
         target->setFocus(Qt::OtherFocusReason);
         if (auto *box = qobject_cast<AddressBox *>(target))
@@ -321,7 +293,7 @@ void TestDistributors::addressRoundTrip()
 {
     QVERIFY(showFilled());
     const test::ModalRun adding = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, QStringLiteral("Смирнов"), QStringLiteral("ул. Ленина, 1\rкв. 5"),
+        test::fillDistributor(w, QStringLiteral("Смирнов"), QStringLiteral("ул. Ленина, 1\rкв. 5"),
              QStringLiteral("01.02.1990"), QStringLiteral("123"));
         clickButton(w, "rsbOk");
     });
@@ -348,7 +320,7 @@ void TestDistributors::missingPhone()
 {
     QVERIFY(showFilled());
     const test::ModalRun adding = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, QStringLiteral("Смирнов"), QStringLiteral("Тверь"), QStringLiteral("01.02.1990"), QString());
+        test::fillDistributor(w, QStringLiteral("Смирнов"), QStringLiteral("Тверь"), QStringLiteral("01.02.1990"), QString());
         clickButton(w, "rsbOk");
     });
     QVERIFY(adding.finished);
@@ -383,8 +355,8 @@ void TestDistributors::changeShowsTheRowAndKeepsTheCursor()
         opened = look(w);
         // Renamed to sort last.
         child<QLineEdit>(w, "edFIO")->clear();
-        typeInto(w, "edFIO", QStringLiteral("Ященко"));
-        typeInto(w, "deBirthday", QString(10, QChar(8)) + "16.01.1970");
+        test::typeInto(w, "edFIO", QStringLiteral("Ященко"));
+        test::typeInto(w, "deBirthday", QString(10, QChar(8)) + "16.01.1970");
         clickButton(w, "rsbOk");
     });
     QVERIFY(run.finished);
@@ -406,22 +378,6 @@ void TestDistributors::changeShowsTheRowAndKeepsTheCursor()
     QCOMPARE(aqDistributors()->asInteger(IdDistributor), 3);
 }
 
-void TestDistributors::changeCancelledWritesNothing()
-{
-    QVERIFY(showFilled());
-    aqDistributors()->setRow(2);
-    m_world->store.addDistributor(QStringLiteral("Борисов Борис"));
-    const QString before = m_world->store.snapshot();
-    const test::ModalRun run = withDialog("sbChange", [&](QWidget *w) {
-        typeInto(w, "edFIO", QStringLiteral("Другой"));
-        clickButton(w, "RxSpeedButton2");
-    });
-    QVERIFY(run.finished);
-    QCOMPARE(m_world->store.snapshot(), before);
-    QCOMPARE(aqDistributors()->rowCount(), 3);
-    QCOMPARE(aqDistributors()->row(), 2);
-}
-
 void TestDistributors::invalidBirthdayReportedOnLeaving()
 {
     QVERIFY(showFilled());
@@ -432,9 +388,9 @@ void TestDistributors::invalidBirthdayReportedOnLeaving()
         test::runWithModals(list(),
                             {{"fmDistributorEdit",
                               [&](QWidget *w) {
-                                  typeInto(w, "edFIO", QStringLiteral("Смирнов"));
-                                  typeInto(w, "mmAddress", QStringLiteral("Тверь"));
-                                  typeInto(w, "deBirthday", QStringLiteral("32.13.1990"));
+                                  test::typeInto(w, "edFIO", QStringLiteral("Смирнов"));
+                                  test::typeInto(w, "mmAddress", QStringLiteral("Тверь"));
+                                  test::typeInto(w, "deBirthday", QStringLiteral("32.13.1990"));
                                   QTest::keyClick(child<QWidget>(w, "deBirthday"), Qt::Key_Tab);
                               }},
                              {"showError",
@@ -465,7 +421,7 @@ void TestDistributors::editsStopAtTheirColumnSize()
     const test::ModalRun run = withDialog("sbAdd", [&](QWidget *w) {
         // Three lines of a hundred: the third stops where the stored form,
         // each line with its CR LF, reaches 250.
-        fill(w, QString(60, QChar(0x0416)), hundred + "\r" + hundred + "\r" + hundred,
+        test::fillDistributor(w, QString(60, QChar(0x0416)), hundred + "\r" + hundred + "\r" + hundred,
              QStringLiteral("01.02.1990"), QString(60, QLatin1Char('7')));
         seen = look(w);
         clickButton(w, "rsbOk");
@@ -482,7 +438,7 @@ void TestDistributors::editsStopAtTheirColumnSize()
 
     // One long line: 248 characters and its CR LF.
     const test::ModalRun again = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, QStringLiteral("Смирнов"), QString(300, QLatin1Char('x')), QStringLiteral("01.02.1990"),
+        test::fillDistributor(w, QStringLiteral("Смирнов"), QString(300, QLatin1Char('x')), QStringLiteral("01.02.1990"),
              QString());
         seen = look(w);
         clickButton(w, "rsbOk");
@@ -491,36 +447,6 @@ void TestDistributors::editsStopAtTheirColumnSize()
     QCOMPARE(again.unexpected, QStringList());
     QCOMPARE(seen.address, QStringList{QString(248, QLatin1Char('x'))});
     QCOMPARE(stored(QStringLiteral("length(ADDRESS)"), 5).toInt(), 250);
-}
-
-void TestDistributors::deleteAsksFirst_data()
-{
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
-}
-
-void TestDistributors::deleteAsksFirst()
-{
-    QFETCH(bool, yes);
-    QVERIFY(showFilled());
-    aqDistributors()->setRow(1);
-    QString question;
-    const test::ModalRun run =
-        test::runWithModals(list(),
-                            {{"askYesNo",
-                              [&](QWidget *w) {
-                                  question = test::boxText(w);
-                                  test::clickBox(w, yes ? QMessageBox::Yes : QMessageBox::No);
-                              }}},
-                            [&] { clickButton(list(), "sbDelete"); });
-    QVERIFY(run.finished);
-    QCOMPARE(run.unexpected, QStringList());
-    QCOMPARE(question, QStringLiteral("Вы действительно хотите удалить информацию об этом дистрибьютере? "));
-    QCOMPARE(m_world->store.scalar(QStringLiteral("SELECT count(*) FROM DISTRIBUTOR WHERE ID_DISTRIBUTOR = 2")).toInt(),
-             yes ? 0 : 1);
-    QCOMPARE(aqDistributors()->rowCount(), yes ? 2 : 3);
-    QCOMPARE(aqDistributors()->row(), yes ? 0 : 1);
 }
 
 void TestDistributors::deleteRefusedKeepsTheRow()
@@ -573,7 +499,7 @@ void TestDistributors::refusedSaveBringsTheDialogBack()
         child<AddressBox>(w, "mmAddress")->clear();
         child<ui::DateEdit>(w, "deBirthday")->clear();
         child<QLineEdit>(w, "edPhone")->clear();
-        fill(w, fio, QStringLiteral("Тверь\rЛенина, 2"), QStringLiteral("01.02.1990"), QStringLiteral("(4822)1"));
+        test::fillDistributor(w, fio, QStringLiteral("Тверь\rЛенина, 2"), QStringLiteral("01.02.1990"), QStringLiteral("(4822)1"));
     };
     const test::ModalRun run = test::runWithModals(
         list(),

@@ -1,7 +1,8 @@
 // The goods list and the good dialog: the dialog's check box and OK rules,
-// Enter, add, change and delete through the procedures, the cursor after a
-// change, a delete the store refuses, and a refused save that brings the
-// dialog back with what was typed.
+// Enter, add and change through the procedures, the cursor after a change, a
+// delete the store refuses, and a refused save that brings the dialog back
+// with what was typed. What both lists do alike is in
+// tst_directories_both.cpp.
 
 #include "DirectoriesTest.h"
 
@@ -20,7 +21,6 @@ using namespace tarvo;
 using namespace tarvo::fields::directories;
 using tarvo::test::child;
 using tarvo::test::clickButton;
-using tarvo::test::typeKeys;
 
 namespace {
 
@@ -49,38 +49,6 @@ Seen look(QWidget *dialog)
     return s;
 }
 
-void clickBox(QWidget *dialog, int times)
-{
-    auto *box = child<ui::TriStateCheckBox>(dialog, "cbNsP");
-    for (int i = 0; i < times; ++i)
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-}
-
-void typeName(QWidget *dialog, const QString &text)
-{
-    auto *name = child<QLineEdit>(dialog, "edName");
-    name->setFocus(Qt::OtherFocusReason);
-    name->selectAll();
-    typeKeys(name, text);
-}
-
-void typePrice(QWidget *dialog, const QString &text)
-{
-    auto *price = child<ui::CurrencyEdit>(dialog, "cePrice");
-    price->setFocus(Qt::OtherFocusReason);
-    price->selectAll();
-    typeKeys(price, text);
-}
-
-// Fills the dialog the way a user does: the name, the box clicked (from
-// undecided 1: checked, 2: unchecked), then the price, which keeps the focus.
-void fill(QWidget *dialog, const QString &name, const QString &price, int boxClicks)
-{
-    typeName(dialog, name);
-    clickBox(dialog, boxClicks);
-    typePrice(dialog, price);
-}
-
 } // namespace
 
 class TestGoods : public QObject
@@ -100,11 +68,8 @@ private Q_SLOTS:
     void changeStoresTheGood();
     void cursorAfterChange_data();
     void cursorAfterChange();
-    void changeCancelledWritesNothing();
     void enterConfirmsOnlyWhileOkIsEnabled_data();
     void enterConfirmsOnlyWhileOkIsEnabled();
-    void deleteAsksFirst_data();
-    void deleteAsksFirst();
     void deleteOfAGoodInUse();
     void deleteFailingForAnotherReason();
     void refusedSaveBringsTheDialogBack_data();
@@ -112,17 +77,17 @@ private Q_SLOTS:
     void nameStopsAtItsColumnSize();
 
 private:
-    // Goods 1 Сахар 55 taxed, 2 Мука 40.5, 3 Чай 120 taxed, 4 Кофе 310.25; shown.
+    // The goods of fillGoods, shown.
     bool showFilled();
-    DataSet *aqGoods() const { return child<DataSet>(m_world->goods.get(), "aqGoods"); }
-    ui::DataGrid *ehgGoods() const { return child<ui::DataGrid>(m_world->goods.get(), "ehgGoods"); }
+    DataSet *aqGoods() const { return m_world->listData(QStringLiteral("goods")); }
+    ui::DataGrid *ehgGoods() const { return m_world->listGrid(QStringLiteral("goods")); }
     QWidget *list() const { return m_world->goods.get(); }
     int goodCount() const { return m_world->store.scalar(QStringLiteral("SELECT count(*) FROM GOOD")).toInt(); }
 
     // Runs a list command whose only modal window is the good dialog.
     test::ModalRun withDialog(const char *button, const std::function<void(QWidget *)> &answer)
     {
-        return test::runWithModals(list(), {{"fmGoodEdit", answer}}, [&] { clickButton(list(), button); });
+        return test::withDialog(list(), "fmGoodEdit", button, answer);
     }
 
     std::unique_ptr<test::Workspace> m_world;
@@ -141,12 +106,8 @@ void TestGoods::cleanup()
 
 bool TestGoods::showFilled()
 {
-    m_world->store.addGood(QStringLiteral("Сахар"), 55.0, true);
-    m_world->store.addGood(QStringLiteral("Мука"), 40.5, false);
-    m_world->store.addGood(QStringLiteral("Чай"), 120.0, true);
-    m_world->store.addGood(QStringLiteral("Кофе"), 310.25, false);
-    list()->show();
-    return QTest::qWaitForWindowExposed(list());
+    test::fillGoods(m_world->store);
+    return test::showWindow(list());
 }
 
 void TestGoods::newGoodStartsUndecided_data()
@@ -167,15 +128,15 @@ void TestGoods::newGoodStartsUndecided()
     QList<std::pair<Qt::CheckState, bool>> cycle;
     const test::ModalRun script = withDialog("sbAdd", [&](QWidget *w) {
         first = look(w);
-        typeName(w, QStringLiteral("Соль"));
-        typePrice(w, QStringLiteral("12"));
+        test::typeOver(w, "edName", QStringLiteral("Соль"));
+        test::typeOver(w, "cePrice", QStringLiteral("12"));
         auto *box = child<ui::TriStateCheckBox>(w, "cbNsP");
         for (int i = 0; i < 4; ++i) {
             if (keyboard) {
                 box->setFocus(Qt::OtherFocusReason);
                 QTest::keyClick(box, Qt::Key_Space);
             } else {
-                clickBox(w, 1);
+                test::clickTaxBox(w, 1);
             }
             cycle << std::pair(box->checkState(), look(w).okEnabled);
         }
@@ -220,7 +181,7 @@ void TestGoods::okRules()
     QVERIFY(showFilled());
     bool enabled = !ok;
     const test::ModalRun script = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, name, price, boxClicks);
+        test::fillGood(w, name, price, boxClicks);
         enabled = look(w).okEnabled;
         clickButton(w, "RxSpeedButton2");
     });
@@ -252,7 +213,7 @@ void TestGoods::addStoresTheGood()
     aqGoods()->setRow(2);
 
     const test::ModalRun script = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, QStringLiteral("Ячмень"), price, boxClicks);
+        test::fillGood(w, QStringLiteral("Ячмень"), price, boxClicks);
         clickButton(w, "rsbOk");
     });
     QVERIFY(script.finished);
@@ -271,7 +232,7 @@ void TestGoods::typedZeroIsStoredAndComesBackEmpty()
 {
     QVERIFY(showFilled());
     const test::ModalRun adding = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, QStringLiteral("Вода"), QStringLiteral("0"), 2);
+        test::fillGood(w, QStringLiteral("Вода"), QStringLiteral("0"), 2);
         clickButton(w, "rsbOk");
     });
     QVERIFY(adding.finished);
@@ -284,7 +245,7 @@ void TestGoods::typedZeroIsStoredAndComesBackEmpty()
     bool okAfterTyping = false;
     const test::ModalRun changing = withDialog("sbChange", [&](QWidget *w) {
         opened = look(w);
-        typePrice(w, QStringLiteral("3"));
+        test::typeOver(w, "cePrice", QStringLiteral("3"));
         okAfterTyping = look(w).okEnabled;
         clickButton(w, "RxSpeedButton2");
     });
@@ -303,7 +264,7 @@ void TestGoods::changeStoresTheGood()
     Seen openedTaxed;
     const test::ModalRun script = withDialog("sbChange", [&](QWidget *w) {
         opened = look(w);
-        fill(w, QStringLiteral("Мука ржаная"), QStringLiteral("41,75"), 2);
+        test::fillGood(w, QStringLiteral("Мука ржаная"), QStringLiteral("41,75"), 2);
         clickButton(w, "rsbOk");
     });
     QVERIFY(script.finished);
@@ -355,7 +316,7 @@ void TestGoods::cursorAfterChange()
     test::clickTitle(ehgGoods(), 1);
     aqGoods()->setRow(row);
     const test::ModalRun script = withDialog("sbChange", [&](QWidget *w) {
-        typeName(w, name);
+        test::typeOver(w, "edName", name);
         // Goods 1 and 2 go while the dialog is open.
         for (int id = 1; id <= removedMeanwhile; ++id)
             m_world->store.call(QStringLiteral("Good_Delete"), {id});
@@ -367,25 +328,6 @@ void TestGoods::cursorAfterChange()
     QCOMPARE(aqGoods()->row(), expectedRow);
     QCOMPARE(aqGoods()->asInteger(IdGood), expectedCode);
     QCOMPARE(ehgGoods()->currentIndex().row(), expectedRow);
-}
-
-void TestGoods::changeCancelledWritesNothing()
-{
-    QVERIFY(showFilled());
-    aqGoods()->setRow(2);
-    const QString before = m_world->store.snapshot();
-    m_world->store.addGood(QStringLiteral("Перец"), 9.0, true);
-    const QString withPepper = m_world->store.snapshot();
-    QVERIFY(before != withPepper);
-    const test::ModalRun script = withDialog("sbChange", [&](QWidget *w) {
-        fill(w, QStringLiteral("Другое"), QStringLiteral("1"), 1);
-        clickButton(w, "RxSpeedButton2");
-    });
-    QVERIFY(script.finished);
-    QCOMPARE(m_world->store.snapshot(), withPepper);
-    // Not re-read: the good added meanwhile is not shown, the cursor stays.
-    QCOMPARE(aqGoods()->rowCount(), 4);
-    QCOMPARE(aqGoods()->row(), 2);
 }
 
 void TestGoods::enterConfirmsOnlyWhileOkIsEnabled_data()
@@ -406,7 +348,7 @@ void TestGoods::enterConfirmsOnlyWhileOkIsEnabled()
     QVERIFY(showFilled());
     bool openAfterEnter = false;
     const test::ModalRun script = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, withName ? QStringLiteral("Соль") : QString(), QStringLiteral("7"), 1);
+        test::fillGood(w, withName ? QStringLiteral("Соль") : QString(), QStringLiteral("7"), 1);
         auto *target = w->findChild<QWidget *>(field);
         target->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(target, Qt::Key_Return);
@@ -417,35 +359,6 @@ void TestGoods::enterConfirmsOnlyWhileOkIsEnabled()
     QVERIFY(script.finished);
     QCOMPARE(openAfterEnter, !withName);
     QCOMPARE(goodCount(), withName ? 5 : 4);
-}
-
-void TestGoods::deleteAsksFirst_data()
-{
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
-}
-
-void TestGoods::deleteAsksFirst()
-{
-    QFETCH(bool, yes);
-    QVERIFY(showFilled());
-    aqGoods()->setRow(2);
-    QString question;
-    const test::ModalRun script =
-        test::runWithModals(list(),
-                            {{"askYesNo",
-                              [&](QWidget *w) {
-                                  question = test::boxText(w);
-                                  test::clickBox(w, yes ? QMessageBox::Yes : QMessageBox::No);
-                              }}},
-                            [&] { clickButton(list(), "sbDelete"); });
-    QVERIFY(script.finished);
-    QCOMPARE(script.unexpected, QStringList());
-    QCOMPARE(question, QStringLiteral("Вы действительно хотите удалить информацию об этом товаре? "));
-    QCOMPARE(m_world->store.scalar(QStringLiteral("SELECT count(*) FROM GOOD WHERE ID_GOOD = 3")).toInt(), yes ? 0 : 1);
-    QCOMPARE(aqGoods()->rowCount(), yes ? 3 : 4);
-    QCOMPARE(aqGoods()->row(), yes ? 0 : 2);
 }
 
 void TestGoods::deleteOfAGoodInUse()
@@ -523,7 +436,7 @@ void TestGoods::refusedSaveBringsTheDialogBack()
         test::runWithModals(list(),
                             {{"fmGoodEdit",
                               [&](QWidget *w) {
-                                  fill(w, QStringLiteral("Ячмень"), QStringLiteral("-5"), change ? 2 : 1);
+                                  test::fillGood(w, QStringLiteral("Ячмень"), QStringLiteral("-5"), change ? 2 : 1);
                                   clickButton(w, "rsbOk");
                               }},
                              {"showError",
@@ -535,7 +448,7 @@ void TestGoods::refusedSaveBringsTheDialogBack()
                               [&](QWidget *w) {
                                   again = look(w);
                                   if (correct) {
-                                      typePrice(w, QStringLiteral("5"));
+                                      test::typeOver(w, "cePrice", QStringLiteral("5"));
                                       clickButton(w, "rsbOk");
                                   } else {
                                       clickButton(w, "RxSpeedButton2");
@@ -568,7 +481,7 @@ void TestGoods::nameStopsAtItsColumnSize()
     const QString typed = QString(60, QChar(0x0416));   // Ж
     QString held;
     const test::ModalRun script = withDialog("sbAdd", [&](QWidget *w) {
-        fill(w, typed, QStringLiteral("1"), 1);
+        test::fillGood(w, typed, QStringLiteral("1"), 1);
         held = look(w).name;
         clickButton(w, "rsbOk");
     });

@@ -83,39 +83,24 @@ void TestLists::cleanup()
 void TestLists::fillStore()
 {
     // Code order differs from name, price and birthday order.
-    m_world->store.addGood(QStringLiteral("Сахар"), 55.0, true);
-    m_world->store.addGood(QStringLiteral("Мука"), 40.5, false);
-    m_world->store.addGood(QStringLiteral("Чай"), 120.0, true);
-    m_world->store.addGood(QStringLiteral("Кофе"), 310.25, false);
-    m_world->store.addDistributor(QStringLiteral("Петров Пётр"), QStringLiteral("Москва\r\nул. Тверская, 1\r\n"),
-                            QStringLiteral("(495)111-11-11"), QDate(1970, 1, 15));
-    m_world->store.addDistributor(QStringLiteral("Алексеев Иван"), QStringLiteral("Тула\r\n"),
-                            QStringLiteral("<Нет телефона>"), QDate(1985, 5, 5));
-    m_world->store.addDistributor(QStringLiteral("Яковлев Олег"), QStringLiteral("Тверь\r\n"),
-                            QStringLiteral("(4822)22-22-22"), QDate(1960, 3, 3));
+    test::fillGoods(m_world->store);
+    test::fillDistributors(m_world->store);
 }
 
 SortableListForm *TestLists::showList(const QString &which)
 {
-    SortableListForm *list = which == QLatin1String("goods")
-                                 ? static_cast<SortableListForm *>(m_world->goods.get())
-                                 : static_cast<SortableListForm *>(m_world->distributors.get());
-    list->show();
-    if (!QTest::qWaitForWindowExposed(list))
-        return nullptr;
-    return list;
+    SortableListForm *list = m_world->list(which);
+    return test::showWindow(list) ? list : nullptr;
 }
 
 DataSet *TestLists::queryOf(QWidget *list) const
 {
-    return list->findChild<DataSet *>(list == m_world->goods.get() ? QStringLiteral("aqGoods")
-                                                              : QStringLiteral("aqDistributors"));
+    return m_world->listData(list == m_world->goods.get() ? QStringLiteral("goods") : QStringLiteral("distributors"));
 }
 
 ui::DataGrid *TestLists::gridOf(QWidget *list) const
 {
-    return list->findChild<ui::DataGrid *>(list == m_world->goods.get() ? QStringLiteral("ehgGoods")
-                                                                   : QStringLiteral("ehgDistributors"));
+    return m_world->listGrid(list == m_world->goods.get() ? QStringLiteral("goods") : QStringLiteral("distributors"));
 }
 
 void TestLists::gridColumns_data()

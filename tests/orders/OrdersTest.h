@@ -1,10 +1,9 @@
 #pragma once
 
-// Helpers of the orders tests: a store with the data module and the orders
-// windows created in the program's order, and access to the window's parts
-// by their objectNames.
+// Helpers of the orders tests: the orders windows on a new store, created in
+// the program's order, and access to the window's parts by their
+// objectNames.
 
-#include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "data/Money.h"
 #include "orders/OrderEditUnit.h"
@@ -12,39 +11,28 @@
 #include "orders/OrderUnit.h"
 #include "orders/OrdersFields.h"
 #include "orders/RepDistributorCheck.h"
-#include "tests/directories/DirectoriesTest.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/common/Gui.h"
+#include "tests/common/Modal.h"
+#include "tests/common/WindowWorld.h"
 #include "ui/DataGrid.h"
 #include "ui/DbNavigator.h"
 #include "ui/FlatButton.h"
 
-#include <QDir>
 #include <QTest>
 
 #include <memory>
 
 namespace tarvo::test {
 
-// A new store made the working folder, the data module, and the orders
-// window, the receipt holder, the header dialog and the line dialog, created
-// in the program's order. One per test function.
-class OrdersWorld
+// The window world with the orders window, the receipt holder, the header
+// dialog and the line dialog. One per test function.
+class OrdersWorld : public WindowWorld
 {
 public:
     OrdersWorld()
-        : m_saved(QDir::currentPath())
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        if (!store.error().isEmpty())
-            return;
-        QDir::setCurrent(store.folder());
-        dm = std::make_unique<TDM>();
-        orders = std::make_unique<TfmOrders>();
-        check = std::make_unique<TfmCheck>();
-        orderEdit = std::make_unique<TfmOrderEdit>();
-        orderLine = std::make_unique<TfmOrderLine>();
-        orders->setOrderEdit(orderEdit.get());
-        orders->setCheck(check.get());
+        if (ready())
+            makeWindows();
     }
     ~OrdersWorld()
     {
@@ -54,8 +42,6 @@ public:
         orderEdit.reset();
         check.reset();
         orders.reset();
-        dm.reset();
-        QDir::setCurrent(m_saved);
     }
 
     // Shows the orders window (not modally: the test drives it) and waits
@@ -90,22 +76,6 @@ public:
     {
         return ds->displayTextAt(row, ds->fieldIndex(field));
     }
-    // Clicks a cell of a grid (model row and column).
-    static void clickCell(ui::DataGrid *grid, int row, int column)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid->visualRect(grid->model()->index(row, column)).center());
-    }
-    // A double click on a cell of a grid, as the window system delivers it.
-    static void doubleClickCell(ui::DataGrid *grid, int row, int column)
-    {
-        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
-
     // Accrues the next advance due (Add_Avans): orders dated before the
     // first day of the month after its month are locked.
     void accrueAdvance()
@@ -120,15 +90,22 @@ public:
         return store.scalar(QStringLiteral("SELECT count(*) FROM ORDER_LINE WHERE ID_ORDER = %1").arg(idOrder)).toInt();
     }
 
-    StoreFixture store;
-    std::unique_ptr<TDM> dm;
     std::unique_ptr<TfmOrders> orders;
     std::unique_ptr<TfmCheck> check;
     std::unique_ptr<TfmOrderEdit> orderEdit;
     std::unique_ptr<TfmOrderLine> orderLine;
 
 private:
-    QString m_saved;
+    // The windows in the program's order.
+    void makeWindows()
+    {
+        orders = std::make_unique<TfmOrders>();
+        check = std::make_unique<TfmCheck>();
+        orderEdit = std::make_unique<TfmOrderEdit>();
+        orderLine = std::make_unique<TfmOrderLine>();
+        orders->setOrderEdit(orderEdit.get());
+        orders->setCheck(check.get());
+    }
 };
 
 // Columns of the orders grid and of the line grid (model columns).

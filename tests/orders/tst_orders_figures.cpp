@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(!orders->cellToolTip(address).isEmpty());
 
         // The big order's lines: their prices, amounts and tax whole too.
-        OrdersWorld::clickCell(orders, bigRow, OId);
+        test::clickCell(orders, bigRow, OId);
         QTRY_COMPARE(w->aqOrderLine()->rowCount(), 2);
         ui::DataGrid *lines = w->ehgOrderLine();
         QCOMPARE(lines->cellText(lines->model()->index(0, LSumma)),

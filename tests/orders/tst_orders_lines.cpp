@@ -87,7 +87,7 @@ void TestOrderLines::totalsFollowLinePostAndDelete()
 
     // A changed quantity, posted by the navigator.
     auto *model = qobject_cast<DataSetModel *>(w->ehgOrderLine()->model());
-    OrdersWorld::clickCell(w->ehgOrderLine(), 1, LQuantity);
+    test::clickCell(w->ehgOrderLine(), 1, LQuantity);
     QVERIFY(model->setData(model->index(1, LQuantity), 5));
     w->dbNav()->postButton()->click();
     QCOMPARE(orders->valueAt(row, orders->fieldIndex(Qty)).toInt(), 15);
@@ -232,7 +232,7 @@ void TestOrderLines::movingToAnotherOrderPostsThePendingLine()
     auto *model = w->ehgOrderLine()->model();
     QVERIFY(model->setData(model->index(0, LQuantity), 7));
     QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Edit);
-    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    test::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
 
     QCOMPARE(w->aqOrders()->asInteger(IdOrder), order2);
     QCOMPARE(w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER = %1 AND ID_GOOD = %2")
@@ -260,7 +260,7 @@ void TestOrderLines::refusedPendingLineKeepsTheOrder()
                                                                           test::clickBox(box, QMessageBox::Ok);
                                                                       }}},
                                                    [&] {
-                                                       OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+                                                       test::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
                                                        QTRY_VERIFY(!message.isEmpty());
                                                    });
     QVERIFY(run.finished);
@@ -299,7 +299,7 @@ void TestOrderLines::insertAndDownAppendLines()
     DataSet *lines = w->aqOrderLine();
     ui::DataGrid *grid = w->ehgOrderLine();
     grid->setFocus();
-    OrdersWorld::clickCell(grid, 0, LQuantity);
+    test::clickCell(grid, 0, LQuantity);
     QTest::keyClick(grid, Qt::Key_Insert);
     QCOMPARE(lines->rowCount(), 3);
     QCOMPARE(lines->row(), 2);
@@ -307,7 +307,7 @@ void TestOrderLines::insertAndDownAppendLines()
     lines->cancel();
 
     // Down on the last line appends after it.
-    OrdersWorld::clickCell(grid, 1, LQuantity);
+    test::clickCell(grid, 1, LQuantity);
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(lines->rowCount(), 3);
     QCOMPARE(lines->row(), 2);
@@ -329,7 +329,7 @@ void TestOrderLines::ctrlDeleteAsks()
     QFETCH(int, linesAfter);
     fill(w->store);
     QVERIFY(w->show());
-    OrdersWorld::clickCell(w->ehgOrderLine(), 1, LQuantity);
+    test::clickCell(w->ehgOrderLine(), 1, LQuantity);
     QString question;
     const test::ModalRun run = test::runWithModals(w->orders.get(), {{"askOkCancel", [&](QWidget *box) {
                                                                           question = test::boxText(box);
@@ -590,7 +590,7 @@ void TestOrderLines::editAvailableOnAnOrderWithoutLines()
 {
     fill(w->store);
     QVERIFY(w->show());
-    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order3), OFio);
+    test::clickCell(w->ehgOrders(), w->orderRow(order3), OFio);
     QCOMPARE(w->aqOrderLine()->rowCount(), 0);
     ui::DbNavigator *nav = w->dbNav();
     QVERIFY(nav->editButton()->isEnabled());
@@ -609,7 +609,7 @@ void TestOrderLines::linesKeepTheirEntryOrder()
     DataSet *lines = w->aqOrderLine();
     ui::DataGrid *grid = w->ehgOrderLine();
     // order2 holds the cream; bread, whose key is lower, is entered after it.
-    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    test::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
     QVERIFY(bread < cream);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Insert);
@@ -622,8 +622,8 @@ void TestOrderLines::linesKeepTheirEntryOrder()
     QTRY_VERIFY(!lines->isEditing());
     QTRY_COMPARE(test::columnValues(lines, IdGood), (QVariantList{cream, bread}));
     // Read again (another order and back): the same order.
-    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order1), OFio);
-    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    test::clickCell(w->ehgOrders(), w->orderRow(order1), OFio);
+    test::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
     QCOMPARE(test::columnValues(lines, IdGood), (QVariantList{cream, bread}));
 }
 

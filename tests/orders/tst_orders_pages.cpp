@@ -111,7 +111,7 @@ void TestOrderPages::scrollingToTheEndAndBack()
     QCOMPARE(orders->knownKeyCount(), Orders);
     for (int r = Orders - 10; r < Orders; ++r)
         QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
-    OrdersWorld::clickCell(w->ehgOrders(), Orders - 1, OFio);
+    test::clickCell(w->ehgOrders(), Orders - 1, OFio);
     QCOMPARE(orders->asInteger(IdOrder), Orders);
     QCOMPARE(w->aqOrderLine()->asInteger(Quantity), Orders);
 
@@ -193,7 +193,7 @@ void TestOrderPages::postReadsOnlyItsOrder()
     QVERIFY(w->show());
     DataSet *orders = w->aqOrders();
     QAbstractItemModel *model = w->ehgOrders()->model();
-    OrdersWorld::clickCell(w->ehgOrders(), 5, OFio);
+    test::clickCell(w->ehgOrders(), 5, OFio);
     const int row = orders->row();
     const int id = orders->asInteger(IdOrder);
     QStringList before;

@@ -192,7 +192,7 @@ void TestOrdersWindow::lockBoundary()
                                                                           dialogShown = true;
                                                                           test::closeModal(d);
                                                                       }}},
-                                                   [&] { OrdersWorld::doubleClickCell(w->ehgOrders(), 0, OFio); },
+                                                   [&] { test::doubleClickCell(w->ehgOrders(), 0, OFio); },
                                                    locked ? 500 : 15000);
     QCOMPARE(dialogShown, !locked);
     QCOMPARE(run.unexpected, QStringList());
@@ -273,7 +273,7 @@ void TestOrdersWindow::changeOrder()
     QVERIFY(w->show());
     test::clickTitle(w->ehgOrders(), ODate);
     QCOMPARE(w->aqOrders()->asInteger(IdOrder), order2);
-    OrdersWorld::clickCell(w->ehgOrders(), 1, OFio);
+    test::clickCell(w->ehgOrders(), 1, OFio);
     QCOMPARE(w->aqOrders()->asInteger(IdOrder), order1);
 
     const QDate newDate = moves ? QDate(2030, 5, 1) : QDate(2030, 3, 11);
@@ -312,7 +312,7 @@ void TestOrdersWindow::deleteOrder()
     QFETCH(QMessageBox::StandardButton, answer);
     fill(w->store);
     QVERIFY(w->show());
-    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    test::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
     QString question;
     const test::ModalRun run = test::runWithModals(w->orders.get(), {{"askYesNo", [&](QWidget *box) {
                                                                           question = test::boxText(box);
@@ -358,7 +358,7 @@ void TestOrdersWindow::printShowsTheCurrentOrdersReceipt()
 {
     fill(w->store);
     QVERIFY(w->show());
-    OrdersWorld::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
+    test::clickCell(w->ehgOrders(), w->orderRow(order2), OFio);
     QString number;
     const test::ModalRun run = test::runWithModals(w->orders.get(), {{"fmPreview", [&](QWidget *preview) {
                                                                           auto *p = qobject_cast<report::PreviewDialog *>(preview);

@@ -6,6 +6,7 @@
 #include "planning/engine/CellRef.h"
 #include "planning/ui/SheetView.h"
 #include "planning/ui/WorkbookView.h"
+#include "tests/common/Gui.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,12 +18,8 @@ inline constexpr int Results = 0;
 inline constexpr int Givens = 1;
 inline constexpr int Calculation = 2;
 
-// Types key by key, Cyrillic included.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+// Types character by character, Cyrillic included.
+using tarvo::test::typeText;
 
 inline QModelIndex cell(SheetView *view, const char *name)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/SetupUnit.h"
+#include "tests/common/Gui.h"
 #include "tests/common/Modal.h"
 
 #include <QLineEdit>
@@ -55,13 +56,6 @@ W *field(QWidget *form, const QString &name)
     return form->findChild<W *>(name);
 }
 
-// Types `text` key by key, Cyrillic included (QTest::keyClicks only knows Latin-1).
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // Empties a field the way the user does: select everything, Backspace.
 inline void clearField(QLineEdit *edit)
 {
@@ -72,33 +66,7 @@ inline void clearField(QLineEdit *edit)
 inline void retype(QLineEdit *edit, const QString &text)
 {
     clearField(edit);
-    typeText(edit, text);
-}
-
-inline void click(QWidget *form, const QString &button)
-{
-    QTest::mouseClick(form->findChild<QWidget *>(button), Qt::LeftButton);
-}
-
-// What an error box showed: its name and text, empty when none came.
-struct ErrorBox
-{
-    QString name;
-    QString text;
-};
-
-// Expects an error box over `form` (for a click that is about to fail):
-// records it and closes it.
-inline void answerErrorBox(QWidget *form, ErrorBox *seen)
-{
-    tarvo::test::whenModal(
-        [seen](QWidget *w) {
-            seen->name = w->objectName();
-            if (auto *box = qobject_cast<QMessageBox *>(w))
-                seen->text = box->text();
-            w->close();
-        },
-        form);
+    tarvo::test::typeText(edit, text);
 }
 
 // Shows the window modally, as the main menu does, and runs `script` inside
@@ -107,7 +75,7 @@ inline void answerErrorBox(QWidget *form, ErrorBox *seen)
 // it closed with Cancel. Returns the window's result. Record inside the
 // script, assert afterwards.
 inline int runWindow(tarvo::TfmSetup *form, const std::function<void(QWidget *)> &script,
-                     ErrorBox *errorOnShow = nullptr)
+                     tarvo::test::SeenBox *errorOnShow = nullptr)
 {
     QPointer<tarvo::TfmSetup> guardForm(form);
     auto inForm = [guardForm, script](QWidget *w) {
@@ -122,12 +90,10 @@ inline int runWindow(tarvo::TfmSetup *form, const std::function<void(QWidget *)>
     tarvo::test::whenModal([guardForm, inForm, errorOnShow](QWidget *w) {
         if (w != guardForm.data()) {
             // The error box raised while the window was being shown.
-            if (errorOnShow) {
-                errorOnShow->name = w->objectName();
-                if (auto *box = qobject_cast<QMessageBox *>(w))
-                    errorOnShow->text = box->text();
-            }
-            w->close();
+            if (errorOnShow)
+                tarvo::test::recordBox(errorOnShow)(w);
+            else
+                w->close();
             tarvo::test::whenModal(inForm);
             return;
         }

@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/common/WindowWorld.h"
 #include "ui/CalcEdit.h"
 
 #include <QDir>
@@ -18,6 +18,7 @@
 
 using namespace tarvo;
 using namespace setuptest;
+using namespace tarvo::test;
 
 namespace {
 
@@ -50,7 +51,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        m_saved = QDir::currentPath();
         m_dm = std::make_unique<TDM>();
         m_form = std::make_unique<TfmSetup>();
     }
@@ -58,20 +58,13 @@ private Q_SLOTS:
     {
         m_form.reset();
         m_dm.reset();
-        QDir::setCurrent(m_saved);
     }
     void init()
     {
-        m_store = std::make_unique<StoreFixture>();
-        QVERIFY2(m_store->error().isEmpty(), qPrintable(m_store->error()));
-        QDir::setCurrent(m_store->folder());
+        m_folder = std::make_unique<test::StoreFolder>();
+        QVERIFY2(m_folder->ready(), qPrintable(m_folder->store.error()));
     }
-    void cleanup()
-    {
-        m_dm->ADO()->close();
-        QDir::setCurrent(m_saved);
-        m_store.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     // Every edit goes to its own column, the rate as an exact currency value,
     // and the single row is changed in place.
@@ -85,14 +78,14 @@ private Q_SLOTS:
             for (int i = 0; i < names.size(); ++i)
                 retype(field(form, names[i]), values[i]);
             retype(field<ui::CalcEdit>(form, "rdbceNsp"), QStringLiteral("0,07"));
-            click(form, QStringLiteral("rsbOk"));
+            clickButton(form, QStringLiteral("rsbOk"));
             visibleAfter = form->isVisible();
         });
         result = m_form->result();
         QVERIFY(!visibleAfter);
         QCOMPARE(result, int(QDialog::Accepted));
 
-        const auto rows = m_store->query(QStringLiteral("SELECT %1, NsP, typeof(NsP) FROM SETUP")
+        const auto rows = m_folder->store.query(QStringLiteral("SELECT %1, NsP, typeof(NsP) FROM SETUP")
                                              .arg(requisiteColumns().join(QStringLiteral(", "))));
         QVERIFY2(rows.error.isEmpty(), qPrintable(rows.error));
         QCOMPARE(rows.rows.size(), 1);
@@ -120,16 +113,16 @@ private Q_SLOTS:
         QFETCH(qint64, raw);
         QFETCH(QString, shown);
         fillStoredRow();
-        m_store->setRate(raw);
-        const QString before = m_store->snapshot();
+        m_folder->store.setRate(raw);
+        const QString before = m_folder->store.snapshot();
         QString text;
         runWindow(m_form.get(), [&](QWidget *form) {
             text = field(form, "rdbceNsp")->text();
-            click(form, QStringLiteral("rsbOk"));
+            clickButton(form, QStringLiteral("rsbOk"));
         });
         QCOMPARE(text, shown);
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
-        QCOMPARE(m_store->snapshot(), before);
+        QCOMPARE(m_folder->store.snapshot(), before);
     }
 
     void closingWithoutOkSavesNothing_data()
@@ -143,13 +136,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         fillStoredRow();
-        const QString before = m_store->snapshot();
+        const QString before = m_folder->store.snapshot();
         runWindow(m_form.get(), [&](QWidget *form) {
             retype(field(form, "deReq1"), QStringLiteral("Другое имя"));
             retype(field(form, "deReq15"), QStringLiteral("000"));
             retype(field<ui::CalcEdit>(form, "rdbceNsp"), QStringLiteral("0,2"));
             if (how == QLatin1String("cancel"))
-                click(form, QStringLiteral("RxSpeedButton2"));
+                clickButton(form, QStringLiteral("RxSpeedButton2"));
             else if (how == QLatin1String("close"))
                 form->close();
             else
@@ -157,7 +150,7 @@ private Q_SLOTS:
         });
         QCOMPARE(m_form->result(), int(QDialog::Rejected));
         QVERIFY(!m_form->isVisible());
-        QCOMPARE(m_store->snapshot(), before);
+        QCOMPARE(m_folder->store.snapshot(), before);
 
         // The next showing displays what the store holds, not the typed text.
         QStringList shown;
@@ -186,11 +179,11 @@ private Q_SLOTS:
             okOnShow = field<QWidget>(form, "rsbOk")->isEnabled();
             // Cancel first: still no row.
             typeText(field(form, "deReq1"), QStringLiteral("x"));
-            click(form, QStringLiteral("RxSpeedButton2"));
+            clickButton(form, QStringLiteral("RxSpeedButton2"));
         });
         QCOMPARE(shownFirst, QStringList(16, QString()));
         QVERIFY(!okOnShow);
-        QCOMPARE(m_store->scalar(QStringLiteral("SELECT count(*) FROM SETUP")).toInt(), 0);
+        QCOMPARE(m_folder->store.scalar(QStringLiteral("SELECT count(*) FROM SETUP")).toInt(), 0);
 
         const QStringList values = enteredValues();
         runWindow(m_form.get(), [&](QWidget *form) {
@@ -198,10 +191,10 @@ private Q_SLOTS:
             for (int i = 0; i < names.size(); ++i)
                 typeText(field(form, names[i]), values[i]);
             typeText(field(form, "rdbceNsp"), QStringLiteral("0,05"));
-            click(form, QStringLiteral("rsbOk"));
+            clickButton(form, QStringLiteral("rsbOk"));
         });
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
-        const auto rows = m_store->query(QStringLiteral("SELECT %1, NsP FROM SETUP")
+        const auto rows = m_folder->store.query(QStringLiteral("SELECT %1, NsP FROM SETUP")
                                              .arg(requisiteColumns().join(QStringLiteral(", "))));
         QCOMPARE(rows.rows.size(), 1);
         QVariantList expected;
@@ -217,11 +210,11 @@ private Q_SLOTS:
             for (const QString &name : requisiteNames())
                 shownAfter << field(form, name)->text();
             retype(field(form, "deReq2"), QStringLiteral("7736207543"));
-            click(form, QStringLiteral("rsbOk"));
+            clickButton(form, QStringLiteral("rsbOk"));
         });
         QCOMPARE(shownAfter, values);
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
-        QCOMPARE(m_store->query(QStringLiteral("SELECT OurINN FROM SETUP")).rows,
+        QCOMPARE(m_folder->store.query(QStringLiteral("SELECT OurINN FROM SETUP")).rows,
                  (QList<QVariantList>{{QStringLiteral("7736207543")}}));
     }
 
@@ -243,10 +236,10 @@ private Q_SLOTS:
             removeStoredRow();
         else
             fillStoredRow();
-        const QString before = m_store->snapshot();
+        const QString before = m_folder->store.snapshot();
         const QStringList values = enteredValues();
 
-        ErrorBox box;
+        SeenBox box;
         bool openAfterRefusal = false;
         QStringList keptEntries;
         QString storeDuringRefusal;
@@ -257,17 +250,17 @@ private Q_SLOTS:
                 retype(field(form, names[i]), values[i]);
             auto *nsp = field<ui::CalcEdit>(form, "rdbceNsp");
             retype(nsp, badRate);
-            answerErrorBox(form, &box);
-            click(form, QStringLiteral("rsbOk"));
+            whenModal(recordBox(&box), form);
+            clickButton(form, QStringLiteral("rsbOk"));
             openAfterRefusal = form->isVisible();
             for (const QString &name : names)
                 keptEntries << field(form, name)->text();
             keptEntries << nsp->text();
-            storeDuringRefusal = m_store->snapshot();
+            storeDuringRefusal = m_folder->store.snapshot();
             okAfterRefusal = field<QWidget>(form, "rsbOk")->isEnabled();
             // Corrected, the same entries are saved.
             retype(nsp, QStringLiteral("0,06"));
-            click(form, QStringLiteral("rsbOk"));
+            clickButton(form, QStringLiteral("rsbOk"));
         });
         QCOMPARE(box.name, QStringLiteral("showError"));
         QCOMPARE(box.text, QStringLiteral("Ставка НсП должна быть от 0 до 1"));
@@ -277,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(okAfterRefusal);
 
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
-        const auto rows = m_store->query(QStringLiteral("SELECT %1, NsP FROM SETUP")
+        const auto rows = m_folder->store.query(QStringLiteral("SELECT %1, NsP FROM SETUP")
                                              .arg(requisiteColumns().join(QStringLiteral(", "))));
         QCOMPARE(rows.rows.size(), 1);
         QVariantList expected;
@@ -316,8 +309,8 @@ private Q_SLOTS:
         QFETCH(QString, named);
         QFETCH(QString, focused);
         fillStoredRow();
-        const QString before = m_store->snapshot();
-        ErrorBox question;
+        const QString before = m_folder->store.snapshot();
+        SeenBox question;
         bool openAfterNo = false;
         QString focusedAfterNo;
         QStringList keptEntries;
@@ -326,14 +319,14 @@ private Q_SLOTS:
             retype(field(form, edit), typed);
             retype(field(form, "deReq1"), QStringLiteral("ООО «Новое имя»"));
             // "Нет": the question's default and its Escape.
-            answerErrorBox(form, &question);
-            click(form, QStringLiteral("rsbOk"));
+            whenModal(recordBox(&question), form);
+            clickButton(form, QStringLiteral("rsbOk"));
             openAfterNo = form->isVisible();
             if (QWidget *focused = form->focusWidget())
                 focusedAfterNo = focused->objectName();
             for (const QString &name : requisiteNames())
                 keptEntries << field(form, name)->text();
-            storeAfterNo = m_store->snapshot();
+            storeAfterNo = m_folder->store.snapshot();
             // "Да": saved as typed.
             test::whenModal(
                 [](QWidget *w) {
@@ -347,7 +340,7 @@ private Q_SLOTS:
                         w->close();
                 },
                 form);
-            click(form, QStringLiteral("rsbOk"));
+            clickButton(form, QStringLiteral("rsbOk"));
         });
         QCOMPARE(question.name, QStringLiteral("askYesNo"));
         QVERIFY2(question.text.contains(named), qPrintable(question.text));
@@ -362,8 +355,8 @@ private Q_SLOTS:
         QCOMPARE(keptEntries[0], QStringLiteral("ООО «Новое имя»"));
         QCOMPARE(storeAfterNo, before);
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
-        QCOMPARE(m_store->scalar(QStringLiteral("SELECT %1 FROM SETUP").arg(column)).toString(), typed);
-        QCOMPARE(m_store->scalar(QStringLiteral("SELECT OurName FROM SETUP")).toString(), QStringLiteral("ООО «Новое имя»"));
+        QCOMPARE(m_folder->store.scalar(QStringLiteral("SELECT %1 FROM SETUP").arg(column)).toString(), typed);
+        QCOMPARE(m_folder->store.scalar(QStringLiteral("SELECT OurName FROM SETUP")).toString(), QStringLiteral("ООО «Новое имя»"));
     }
 
     // Without a store the error box comes first, then the window with empty
@@ -377,7 +370,7 @@ private Q_SLOTS:
 
         m_dm->ADO()->close();
         QVERIFY(QFile::rename(QStringLiteral("Tarvo.mdb"), QStringLiteral("Tarvo.bak")));
-        ErrorBox onShow;
+        SeenBox onShow;
         QStringList shown;
         bool okAfterTyping = true;
         runWindow(
@@ -390,7 +383,7 @@ private Q_SLOTS:
                     typeText(field(form, name), QStringLiteral("1"));
                 typeText(field(form, "rdbceNsp"), QStringLiteral("0,05"));
                 okAfterTyping = field<QWidget>(form, "rsbOk")->isEnabled();
-                click(form, QStringLiteral("rsbOk"));
+                clickButton(form, QStringLiteral("rsbOk"));
             },
             &onShow);
         QCOMPARE(onShow.name, QStringLiteral("showError"));
@@ -407,7 +400,7 @@ private:
         QStringList sets;
         for (const QString &c : requisiteColumns())
             sets << QStringLiteral("%1 = '%2'").arg(c, storedValue(c));
-        const auto r = m_store->query(QStringLiteral("UPDATE SETUP SET ") + sets.join(QStringLiteral(", ")));
+        const auto r = m_folder->store.query(QStringLiteral("UPDATE SETUP SET ") + sets.join(QStringLiteral(", ")));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     }
     // A store delivered without its SETUP row (the store itself refuses to
@@ -415,15 +408,15 @@ private:
     void removeStoredRow()
     {
         for (const char *sql : {"DROP TRIGGER SETUP_Check_Delete", "DELETE FROM SETUP"}) {
-            const auto r = m_store->query(QString::fromLatin1(sql));
+            const auto r = m_folder->store.query(QString::fromLatin1(sql));
             QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         }
     }
 
-    QString m_saved;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TfmSetup> m_form;
-    std::unique_ptr<StoreFixture> m_store;
+    // A new store in the working folder for every test function.
+    std::unique_ptr<test::StoreFolder> m_folder;
 };
 
 QTEST_MAIN(TestSetupSave)

@@ -3,7 +3,7 @@
 
 #include "data/Connection.h"
 #include "data/DMUnit.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/common/WindowWorld.h"
 #include "ui/CalcEdit.h"
 
 #include <QAccessible>
@@ -17,6 +17,7 @@
 
 using namespace tarvo;
 using namespace setuptest;
+using namespace tarvo::test;
 
 class TestSetupWindow : public QObject
 {
@@ -25,7 +26,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        m_saved = QDir::currentPath();
         m_dm = std::make_unique<TDM>();
         m_form = std::make_unique<TfmSetup>();
     }
@@ -33,20 +33,13 @@ private Q_SLOTS:
     {
         m_form.reset();
         m_dm.reset();
-        QDir::setCurrent(m_saved);
     }
     void init()
     {
-        m_store = std::make_unique<StoreFixture>();
-        QVERIFY2(m_store->error().isEmpty(), qPrintable(m_store->error()));
-        QDir::setCurrent(m_store->folder());
+        m_folder = std::make_unique<test::StoreFolder>();
+        QVERIFY2(m_folder->ready(), qPrintable(m_folder->store.error()));
     }
-    void cleanup()
-    {
-        m_dm->ADO()->close();
-        QDir::setCurrent(m_saved);
-        m_store.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     void rowsOfTheGroupBoxes_data()
     {
@@ -260,9 +253,9 @@ private Q_SLOTS:
         QFETCH(qint64, rate);
         QFETCH(bool, enabled);
         fillStoredRow();
-        m_store->setRate(rate);
+        m_folder->store.setRate(rate);
         if (!emptyColumn.isEmpty())
-            QVERIFY(m_store->query(QStringLiteral("UPDATE SETUP SET %1 = ''").arg(emptyColumn)).error.isEmpty());
+            QVERIFY(m_folder->store.query(QStringLiteral("UPDATE SETUP SET %1 = ''").arg(emptyColumn)).error.isEmpty());
         bool ok = !enabled;
         runWindow(m_form.get(), [&](QWidget *form) { ok = field<QWidget>(form, "rsbOk")->isEnabled(); });
         QCOMPARE(ok, enabled);
@@ -354,14 +347,14 @@ private:
         QStringList sets;
         for (const QString &c : requisiteColumns())
             sets << QStringLiteral("%1 = '%1 значение'").arg(c);
-        const auto r = m_store->query(QStringLiteral("UPDATE SETUP SET ") + sets.join(QStringLiteral(", ")));
+        const auto r = m_folder->store.query(QStringLiteral("UPDATE SETUP SET ") + sets.join(QStringLiteral(", ")));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     }
 
-    QString m_saved;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TfmSetup> m_form;
-    std::unique_ptr<StoreFixture> m_store;
+    // A new store in the working folder for every test function.
+    std::unique_ptr<test::StoreFolder> m_folder;
 };
 
 QTEST_MAIN(TestSetupWindow)

@@ -21,6 +21,7 @@
 
 using namespace tarvo;
 using namespace taxtest;
+using namespace tarvo::test;
 
 namespace {
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         Shown shown;
         chain({[&](QWidget *w) {
                    atShow = listState(m_avans.get());
-                   click(w, "sbPrint");
+                   clickButton(w, "sbPrint");
                },
                recordPreview(&shown),
                [&](QWidget *w) { w->close(); }});
@@ -195,8 +196,8 @@ private Q_SLOTS:
         // An order of the current month is not due yet.
         StoreFixture &s = m_store->fixture();
         s.addLine(s.addOrder(QDate::currentDate(), m_distributor), m_cream, 1);
-        Box box;
-        chain({[&](QWidget *w) { click(w, "sbAdd"); }, recordBox(&box), [&](QWidget *w) { w->close(); }});
+        SeenBox box;
+        chain({[&](QWidget *w) { clickButton(w, "sbAdd"); }, recordBox(&box), [&](QWidget *w) { w->close(); }});
         m_avans->showModal();
         QCOMPARE(box.name, QStringLiteral("showMessage"));
         QCOMPARE(box.text, QStringLiteral("Нет ни одного заказа по которому нужно уплачивать НсП !"));
@@ -225,13 +226,13 @@ private Q_SLOTS:
         Shown shown;
         chain({[&](QWidget *w) {
                    before = listState(m_avans.get());
-                   click(w, "sbAdd");
+                   clickButton(w, "sbAdd");
                },
                [&](QWidget *w) {
                    period = m_add->periodText();
                    amount = m_add->amountText();
                    if (w == m_add.get())
-                       click(w, "rsbOk");
+                       clickButton(w, "rsbOk");
                    else
                        w->close();
                },
@@ -278,10 +279,10 @@ private Q_SLOTS:
         const QString snapshot = s.snapshot();
         QString dialog;
         ListState after;
-        chain({[&](QWidget *w) { click(w, button.toLatin1().constData()); },
+        chain({[&](QWidget *w) { clickButton(w, button.toLatin1().constData()); },
                [&](QWidget *w) {
                    dialog = w->objectName();
-                   click(w, "RxSpeedButton2");
+                   clickButton(w, "RxSpeedButton2");
                },
                [&](QWidget *w) {
                    after = listState(m_avans.get());
@@ -304,12 +305,12 @@ private Q_SLOTS:
         QVERIFY(m_store->accrue() > 0);
         QString period, amount;
         ListState after;
-        chain({[&](QWidget *w) { click(w, "sbDelete"); },
+        chain({[&](QWidget *w) { clickButton(w, "sbDelete"); },
                [&](QWidget *w) {
                    period = m_del->periodText();
                    amount = m_del->amountText();
                    if (w == m_del.get())
-                       click(w, "rsbOk");
+                       clickButton(w, "rsbOk");
                    else
                        w->close();
                },
@@ -334,16 +335,16 @@ private Q_SLOTS:
         const int february = s.addOrder(QDate(2025, 2, 3), m_distributor);
         s.addLine(february, m_cream, 3);
         ListState before, after;
-        Box box;
+        SeenBox box;
         chain({[&](QWidget *w) {
                    before = listState(m_avans.get());
-                   click(w, "sbAdd");
+                   clickButton(w, "sbAdd");
                },
                [&](QWidget *w) {
                    // Meanwhile February's order goes: nothing is due any more.
                    s.exec(QStringLiteral("DELETE FROM ORDER_LINE WHERE ID_ORDER = ?"), {february});
                    if (w == m_add.get())
-                       click(w, "rsbOk");
+                       clickButton(w, "rsbOk");
                    else
                        w->close();
                },

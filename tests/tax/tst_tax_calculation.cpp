@@ -22,6 +22,7 @@
 
 using namespace tarvo;
 using namespace taxtest;
+using namespace tarvo::test;
 
 namespace {
 
@@ -120,12 +121,12 @@ private Q_SLOTS:
             chosen = dialogState(w);
             current = periods->asString(fields::tax::PeriodName);
             value = m_periods->chosen();
-            click(w, "rsbOk");
+            clickButton(w, "rsbOk");
         }});
         const int result = m_periods->showModal();
         chain({[&](QWidget *w) {
             second = dialogState(w);
-            click(w, "RxSpeedButton2");
+            clickButton(w, "RxSpeedButton2");
         }});
         const int again = m_periods->showModal();
         periods->close();
@@ -160,7 +161,7 @@ private Q_SLOTS:
                     next->close();
                 },
                 w, 500);
-            click(w, "RxSpeedButton2");
+            clickButton(w, "RxSpeedButton2");
         }});
         ui::guard([this] { runTaxCalculation(*m_periods, *m_rep); });
         QTest::qWait(700);
@@ -177,7 +178,7 @@ private Q_SLOTS:
         bool queriesOpenDuringPreview = false;
         chain({[&](QWidget *w) {
                    w->findChild<QComboBox *>(QStringLiteral("dlbPeriods"))->setCurrentIndex(1);
-                   click(w, "rsbOk");
+                   clickButton(w, "rsbOk");
                },
                [&](QWidget *w) {
                    window = w->objectName();
@@ -217,10 +218,10 @@ private Q_SLOTS:
     {
         // A store whose tax return query cannot run.
         QVERIFY(m_store->fixture().exec(QStringLiteral("DROP VIEW V_Setup"), {}).error.isEmpty());
-        Box box;
+        SeenBox box;
         chain({[&](QWidget *w) {
                    w->findChild<QComboBox *>(QStringLiteral("dlbPeriods"))->setCurrentIndex(0);
-                   click(w, "rsbOk");
+                   clickButton(w, "rsbOk");
                },
                recordBox(&box)});
         const bool ok = ui::guard([this] { runTaxCalculation(*m_periods, *m_rep); });
