@@ -1,4 +1,5 @@
 #include "data/DataError.h"
+#include "data/ErrorMessage.h"
 
 #include "data/StoreErrorText.h"
 
@@ -19,6 +20,19 @@ DataError DataError::fromSql(const QSqlError &error)
     // SQLite's own English errors become Russian sentences; the store's own
     // refusals stay as they are.
     return DataError(storeErrorText(text, known ? code : -1));
+}
+
+QString currentErrorMessage()
+{
+    try {
+        throw;
+    } catch (const DataError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка.");
+    }
 }
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "data/DataSetModel.h"
 
 #include "data/DataError.h"
+#include "data/ErrorMessage.h"
 #include "data/DataSet.h"
 #include "data/Money.h"
 #include "data/StoreValue.h"
@@ -172,7 +173,7 @@ QString DataSetModel::displayText(int row, int field) const
         if (!m_toldUnformatted.contains(field)) {
             m_toldUnformatted.insert(field);
             auto *self = const_cast<DataSetModel *>(this);
-            const QString message = failureMessage();
+            const QString message = currentErrorMessage();
             QMetaObject::invokeMethod(self, [self, message] { Q_EMIT self->failed(message); },
                                       Qt::QueuedConnection);
         }
@@ -182,19 +183,6 @@ QString DataSetModel::displayText(int row, int field) const
         return storevalue::displayText(value, m_dataSet->fieldDef(field).type, QString());
     } catch (...) {
         return value.toString();
-    }
-}
-
-QString DataSetModel::failureMessage()
-{
-    try {
-        throw;
-    } catch (const DataError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Неизвестная ошибка.");
     }
 }
 

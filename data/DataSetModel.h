@@ -83,8 +83,6 @@ private:
     int fieldIndexOf(int column) const;
     // A cell's text for DisplayRole; never throws.
     QString displayText(int row, int field) const;
-    // The message of the exception being handled; only inside a catch block.
-    static QString failureMessage();
     // Runs an operation Qt asked for; a refusal is reported, never thrown.
     bool attempt(const std::function<void()> &operation);
 

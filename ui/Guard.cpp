@@ -1,6 +1,7 @@
 #include "ui/Guard.h"
 
 #include "data/DataError.h"
+#include "data/ErrorMessage.h"
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
@@ -26,15 +27,7 @@ void showErrorBoxLater(const QObject *context, const QString &message)
 
 QString currentExceptionMessage()
 {
-    try {
-        throw;
-    } catch (const DataError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Неизвестная ошибка.");
-    }
+    return currentErrorMessage();
 }
 
 void showCurrentException()
