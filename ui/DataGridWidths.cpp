@@ -181,7 +181,7 @@ void DataGrid::layoutColumns()
     // A column whose proportional share is below its minimum keeps its
     // minimum; the others share what is left in their design proportions,
     // until every share is large enough.
-    QVector<bool> fixed(n, false);
+    QVector<bool> fixed(std::max<qsizetype>(n, 0), false);
     int fixedWidth = 0;
     for (bool changed = true; changed;) {
         changed = false;
