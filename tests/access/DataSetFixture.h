@@ -8,6 +8,8 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DMUnit.h"
+#include "data/DataSet.h"
+#include "data/StoredProc.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace tarvo::test {
 
@@ -67,6 +70,26 @@ inline QString errorOf(const std::function<void()> &fn)
 }
 
 
+
+// The integers of a column, row by row (a row not read yet is read).
+template <typename T = int>
+QList<T> integerColumn(const DataSet &ds, const QString &field)
+{
+    QList<T> out;
+    const int f = ds.fieldIndex(field);
+    for (int r = 0; r < ds.rowCount(); ++r)
+        out << T(ds.valueAt(r, f).toLongLong());
+    return out;
+}
+
+// The fixture's procedure that adds a good: name, price, taxed.
+inline std::unique_ptr<StoredProc> goodInsertProc()
+{
+    return std::make_unique<StoredProc>(QStringLiteral("aspInsert"), QStringLiteral("Good_Insert"),
+                                        QList<StoredProc::Param>{{QStringLiteral("P_GOOD_NAME"), FieldType::Text},
+                                                                 {QStringLiteral("P_PRICE"), FieldType::Float},
+                                                                 {QStringLiteral("P_NsP"), FieldType::Boolean}});
+}
 
 // Runs a statement on the program's own connection; false when it failed.
 inline bool storeExec(const QString &sql)

@@ -247,10 +247,8 @@ private Q_SLOTS:
 
     void storedProcedureByPosition()
     {
-        StoredProc proc(QStringLiteral("aspInsert"), QStringLiteral("Good_Insert"),
-                        {{QStringLiteral("P_GOOD_NAME"), FieldType::Text},
-                         {QStringLiteral("P_PRICE"), FieldType::Float},
-                         {QStringLiteral("P_NsP"), FieldType::Boolean}});
+        const std::unique_ptr<StoredProc> procedure = goodInsertProc();
+        StoredProc &proc = *procedure;
         proc.setParam(0, QStringLiteral("Соль"));
         proc.setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
         proc.setParam(2, true);

@@ -11,19 +11,6 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-namespace {
-
-QList<int> keys(const DataSet &ds, const QString &field)
-{
-    QList<int> out;
-    const int f = ds.fieldIndex(field);
-    for (int r = 0; r < ds.rowCount(); ++r)
-        out << ds.valueAt(r, f).toInt();
-    return out;
-}
-
-} // namespace
-
 class TestDataSetOrder : public QObject
 {
     Q_OBJECT
@@ -92,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(goods.sql(), (QStringList{text.first(), line}));
         goods.close();
         goods.open();
-        QCOMPARE(keys(goods, QStringLiteral("ID_GOOD")), ids);
+        QCOMPARE(integerColumn(goods, QStringLiteral("ID_GOOD")), ids);
     }
 
     // A column named like a word of the store sorts (its name unquoted
@@ -105,7 +92,7 @@ private Q_SLOTS:
         goods.setOrderBy(QStringLiteral("Order"), true);
         goods.close();
         goods.open();
-        QCOMPARE(keys(goods, QStringLiteral("Order")), (QList<int>{3, 2, 1}));
+        QCOMPARE(integerColumn(goods, QStringLiteral("Order")), (QList<int>{3, 2, 1}));
     }
 
     // A persistent definition is enough before the first read; its type
@@ -118,7 +105,7 @@ private Q_SLOTS:
         goods.setOrderBy(QStringLiteral("GOOD_NAME"), true);
         QCOMPARE(goods.sql().value(1), QStringLiteral("order by GOOD_NAME collate NOCASE desc"));
         goods.open();
-        QCOMPARE(keys(goods, QStringLiteral("ID_GOOD")), (QList<int>{2, 3, 1}));
+        QCOMPARE(integerColumn(goods, QStringLiteral("ID_GOOD")), (QList<int>{2, 3, 1}));
     }
 
     // A name the data set has no data field of is refused: the text, the

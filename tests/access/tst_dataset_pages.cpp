@@ -53,11 +53,7 @@ QList<qint64> storedKeys(const QString &sql)
 
 QList<qint64> keysOf(const DataSet &ds)
 {
-    QList<qint64> keys;
-    const int key = ds.fieldIndex(QStringLiteral("ID_ORDER"));
-    for (int r = 0; r < ds.rowCount(); ++r)
-        keys << ds.valueAt(r, key).toLongLong();
-    return keys;
+    return test::integerColumn<qint64>(ds, QStringLiteral("ID_ORDER"));
 }
 
 void openLongList(DataSet &ds, std::shared_ptr<const KeyReader> reader = {})
@@ -253,14 +249,11 @@ private Q_SLOTS:
                 editor.remove();
             }
         } else if (write == QLatin1String("procedure")) {
-            StoredProc proc(QStringLiteral("aspInsert"), QStringLiteral("Good_Insert"),
-                            {{QStringLiteral("P_GOOD_NAME"), FieldType::Text},
-                             {QStringLiteral("P_PRICE"), FieldType::Float},
-                             {QStringLiteral("P_NsP"), FieldType::Boolean}});
-            proc.setParam(0, QStringLiteral("Соль"));
-            proc.setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
-            proc.setParam(2, true);
-            proc.execute();
+            const std::unique_ptr<StoredProc> proc = test::goodInsertProc();
+            proc->setParam(0, QStringLiteral("Соль"));
+            proc->setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
+            proc->setParam(2, true);
+            proc->execute();
         } else {
             DataSet lines(QStringLiteral("aqOrderLine"));
             lines.setSql({QStringLiteral("SELECT * FROM ORDER_LINE")});

@@ -33,15 +33,6 @@ void setUpLines(DataSet &lines, int *calcRuns)
     });
 }
 
-QList<int> column(const DataSet &ds, const QString &field)
-{
-    QList<int> out;
-    const int f = ds.fieldIndex(field);
-    for (int r = 0; r < ds.rowCount(); ++r)
-        out << ds.valueAt(r, f).toInt();
-    return out;
-}
-
 } // namespace
 
 class TestDataSetRows : public QObject
@@ -207,8 +198,8 @@ private Q_SLOTS:
             QVERIFY(storeExec(change));
         runs = 0;
         QCOMPARE(lines.refreshRecord(key), returned);
-        QCOMPARE(column(lines, QStringLiteral("ID_ORDER_LINE")), ids);
-        QCOMPARE(column(lines, QStringLiteral("TWICE")), twice);
+        QCOMPARE(integerColumn(lines, QStringLiteral("ID_ORDER_LINE")), ids);
+        QCOMPARE(integerColumn(lines, QStringLiteral("TWICE")), twice);
         QCOMPARE(lines.row(), current);
         QCOMPARE(model.rowCount(), ids.size());
         // One record read, one record calculated: no re-read of the list.
@@ -334,8 +325,8 @@ private Q_SLOTS:
         orders.open();
         lines.open();
         // Orders 3, 2, 1: no lines; one bread; ten soaps at 150.50 and two breads.
-        QCOMPARE(column(orders, QStringLiteral("ID_ORDER")), (QList<int>{3, 2, 1}));
-        QCOMPARE(column(orders, QStringLiteral("QTY")), (QList<int>{0, 1, 12}));
+        QCOMPARE(integerColumn(orders, QStringLiteral("ID_ORDER")), (QList<int>{3, 2, 1}));
+        QCOMPARE(integerColumn(orders, QStringLiteral("QTY")), (QList<int>{0, 1, 12}));
         QCOMPARE(orders.valueAt(0, orders.fieldIndex(QStringLiteral("SUMM"))).value<Money>(), Money());
         QCOMPARE(orders.valueAt(2, orders.fieldIndex(QStringLiteral("SUMM"))).value<Money>(), Money::fromUnits(1555));
 
@@ -362,7 +353,7 @@ private Q_SLOTS:
         orders.close();
         orders.setSql({QStringLiteral("Select * from [ORDER]"), QStringLiteral("order by ID_ORDER")});
         orders.open();
-        QCOMPARE(column(orders, QStringLiteral("QTY")), (QList<int>{12, 0, 2}));
+        QCOMPARE(integerColumn(orders, QStringLiteral("QTY")), (QList<int>{12, 0, 2}));
     }
 
 private:
