@@ -110,12 +110,4 @@ bool install(const QSqlDatabase &db)
            == SQLITE_OK;
 }
 
-QString orderByText(const QString &field, bool descending)
-{
-    QString line = QString::fromLatin1(OrderByPrefix) + field + QString::fromLatin1(CollateSuffix);
-    if (descending)
-        line += QString::fromLatin1(DescendingSuffix);
-    return line;
-}
-
 } // namespace tarvo::collation

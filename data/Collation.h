@@ -40,8 +40,4 @@ QList<int> places(const QStringList &texts);
 // store refused.
 bool install(const QSqlDatabase &db);
 
-// "order by FIELD collate NOCASE", with " desc" for a descending sort: the
-// order line of a sort by a text column.
-QString orderByText(const QString &field, bool descending);
-
 } // namespace tarvo::collation

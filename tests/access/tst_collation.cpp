@@ -31,7 +31,7 @@ const QStringList SortedNames{
 
 QString statement(bool descending)
 {
-    return QStringLiteral("SELECT * FROM GOOD\n") + collation::orderByText(QStringLiteral("GOOD_NAME"), descending);
+    return QStringLiteral("SELECT * FROM GOOD\n") + DataSet::orderByLine(QStringLiteral("GOOD_NAME"), descending, true);
 }
 
 } // namespace
@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, descending);
         QFETCH(QString, line);
-        QCOMPARE(collation::orderByText(QStringLiteral("FIO"), descending), line);
+        QCOMPARE(DataSet::orderByLine(QStringLiteral("FIO"), descending, true), line);
     }
 
     // A list read through the program's connection comes in the
