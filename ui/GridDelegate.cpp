@@ -122,16 +122,29 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         const bool selected = opt.state & QStyle::State_Selected;
         painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(opt.font);
-        painter->drawText(r, int(opt.displayAlignment) | Qt::TextSingleLine, shown);
+        // The text laid out once and placed in the cell after its alignment.
+        const QStaticText &laid = m_texts.laidOut(opt.font, shown);
+        const QSizeF size = laid.size();
+        qreal x = r.left();
+        if (opt.displayAlignment & Qt::AlignRight)
+            x = r.left() + r.width() - size.width();
+        else if (opt.displayAlignment & Qt::AlignHCenter)
+            x = r.left() + (r.width() - size.width()) / 2;
+        const qreal y = r.top() + (r.height() - size.height()) / 2;
+        if (size.width() > r.width()) {
+            painter->setClipRect(r, Qt::IntersectClip);
+            x = r.left();
+        }
+        painter->drawStaticText(QPointF(x, y), laid);
     }
     painter->restore();
 }
 
 // The width a text takes, its exact advance rounded up, so that a text
 // measured to fit is never cut by a fraction of a pixel.
-int GridDelegate::textWidth(const QStyleOptionViewItem &opt, const QString &line)
+int GridDelegate::textWidth(const QStyleOptionViewItem &opt, const QString &line) const
 {
-    return int(std::ceil(QFontMetricsF(opt.font).horizontalAdvance(line)));
+    return m_texts.width(opt.font, line);
 }
 
 QString GridDelegate::fitted(const QStyleOptionViewItem &opt, const QModelIndex &index, const QString &text,
@@ -143,7 +156,7 @@ QString GridDelegate::fitted(const QStyleOptionViewItem &opt, const QModelIndex 
     // A cut figure reads as another figure: it is not shown at all.
     if (m_grid->isFigureColumn(m_grid->gridColumnOf(index.column())))
         return QStringLiteral("###");
-    return opt.fontMetrics.elidedText(line, Qt::ElideRight, std::max(0, width));
+    return m_texts.elided(opt.font, line, std::max(0, width));
 }
 
 QString GridDelegate::shownText(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TextCache.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -58,13 +60,14 @@ private:
     // Applies the column's look to `opt`; returns the full display text.
     QString prepare(QStyleOptionViewItem &opt, const QModelIndex &index) const;
     QRect textRect(const QStyleOptionViewItem &opt) const;
-    static int textWidth(const QStyleOptionViewItem &opt, const QString &line);
+    int textWidth(const QStyleOptionViewItem &opt, const QString &line) const;
     // The text drawn in `width` pixels.
     QString fitted(const QStyleOptionViewItem &opt, const QModelIndex &index, const QString &text,
                    int width) const;
 
     DataGrid *m_grid;
     mutable QPointer<QWidget> m_editor;
+    mutable TextCache m_texts;
 };
 
 } // namespace tarvo::ui
