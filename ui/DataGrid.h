@@ -194,9 +194,10 @@ private:
     bool isTitleButton(int column) const;
 
     // Widths (DataGridWidths.cpp).
-    // Measures the figures of the rows in view; true when a column needs more
-    // width than before.
-    bool measureShownRows();
+    // Measures the figures of the rows in view (or of those the viewport's
+    // pixel rows `top` to `bottom` show); true when a column needs more width
+    // than before.
+    bool measureShownRows(int top = 0, int bottom = -1);
     // Sets the section widths from the design and minimum widths.
     void layoutColumns();
     // A shown figure column is narrower than its minimum width.

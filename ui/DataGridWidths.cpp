@@ -11,6 +11,7 @@
 #include "ui/GridHeader.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 
 #include <algorithm>
 
@@ -116,16 +117,18 @@ QStyleOptionViewItem DataGrid::cellOption(const QModelIndex &index) const
     return option;
 }
 
-bool DataGrid::measureShownRows()
+bool DataGrid::measureShownRows(int top, int bottom)
 {
     QAbstractItemModel *m = model();
     if (!m || m->rowCount() == 0 || viewport()->height() <= 0)
         return false;
+    if (bottom < 0 || bottom >= viewport()->height())
+        bottom = viewport()->height() - 1;
     // Only the rows in view: the model may read its rows as they are shown.
-    const int first = rowAt(0);
+    const int first = rowAt(std::max(0, top));
     if (first < 0)
         return false;
-    int last = rowAt(viewport()->height() - 1);
+    int last = rowAt(bottom);
     if (last < 0)
         last = m->rowCount() - 1;
     if (m_valueWidth.size() < gridColumnCount())
@@ -246,9 +249,13 @@ bool DataGrid::viewportEvent(QEvent *event)
     // Rows come into view by scrolling, re-reading and editing, and the
     // fonts of the cells and titles are only final once the grid is
     // polished: the figures about to be painted are measured first, and
-    // their columns widen before anything is drawn cut.
-    if (event->type() == QEvent::Paint && !m_fitting && (measureShownRows() || figureColumnTooNarrow()))
-        layoutColumns();
+    // their columns widen before anything is drawn cut. Rows outside the
+    // painted part were measured when they were painted.
+    if (event->type() == QEvent::Paint && !m_fitting) {
+        const QRect painted = static_cast<QPaintEvent *>(event)->rect();
+        if (measureShownRows(painted.top(), painted.bottom()) || figureColumnTooNarrow())
+            layoutColumns();
+    }
     return QTableView::viewportEvent(event);
 }
 
