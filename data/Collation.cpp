@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -31,14 +33,26 @@ const QCollator &russian()
     return collator;
 }
 
+// A text of the store decoded into `buffer` (UTF-16 is never longer, in
+// code units, than the UTF-8 it comes from); the store calls the comparison
+// once per pair of rows, so the decoding allocates nothing for short texts.
+QStringView decoded(const void *text, int length, QVarLengthArray<QChar, 256> &buffer)
+{
+    buffer.resize(std::max(length, 0));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar *end = decoder.appendToBuffer(buffer.data(),
+                                              QByteArrayView(static_cast<const char *>(text), std::max(length, 0)));
+    return QStringView(buffer.data(), end - buffer.data());
+}
+
 // The store's comparison callback: both texts come as UTF-8 of the given
 // byte lengths, without a terminating zero.
 int compareUtf8(void *, int length1, const void *text1, int length2, const void *text2)
 {
     try {
-        const QString a = QString::fromUtf8(static_cast<const char *>(text1), length1);
-        const QString b = QString::fromUtf8(static_cast<const char *>(text2), length2);
-        return compare(a, b);
+        QVarLengthArray<QChar, 256> first;
+        QVarLengthArray<QChar, 256> second;
+        return compare(decoded(text1, length1, first), decoded(text2, length2, second));
     } catch (...) {
         // No exception may cross the store's C code: fall back to the
         // byte order, which is still a consistent order.
