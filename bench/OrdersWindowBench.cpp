@@ -10,8 +10,10 @@
 //            shell: the orders' keys ordered by the name
 //   reopen   the window closed and opened again with that sort in effect
 //   post     a changed quantity posted, the order's totals, row and lines
-//            read again, to the repaint (the write with its commit shown
-//            apart); shell: the same three reads (the write itself is left
+//            read again, to the window's repaint of what changed and then
+//            the whole window drawn again (the write with its commit and the
+//            repaint of what changed shown apart); ten posts a round, each
+//            timed; shell: the same three reads (the write itself is left
 //            out: the shell may not write while the program holds the store)
 //
 // It prints the median of each, the ratio of the medians, and the process's
@@ -107,8 +109,12 @@ const char ShellPost[] =
 
 struct Figures
 {
-    QList<double> open, sort, reopen, post, write;
+    QList<double> open, sort, reopen, post, postShown, write;
 };
+
+// Posts timed in each round (an even number: every other one writes the
+// quantity back).
+constexpr int PostsPerRound = 10;
 
 } // namespace
 
@@ -205,30 +211,29 @@ int main(int argc, char *argv[])
             if (lines->rowCount() > 0 && nav->isEnabled()) {
                 postedOrder = orders->asInteger(QStringLiteral("ID_ORDER"));
                 const int quantity = lines->asInteger(QStringLiteral("QUANTITY"));
-                lines->edit();
-                lines->setValue(QStringLiteral("QUANTITY"), quantity + 1);
                 // The write itself (the store's commit) apart from the reads after it.
                 double written = 0;
                 const QMetaObject::Connection c =
                     QObject::connect(lines, &DataSet::afterPost, [&] { written = seconds(t); });
-                t.restart();
-                const double cpuBefore = threadCpuSeconds();
-                nav->postButton()->click();
-                const double clicked = seconds(t);
-                settle();
-                const double settled = seconds(t);
-                window.grab();
-                program.post << seconds(t);
-                program.write << written;
-                if (qEnvironmentVariableIsSet("TARVO_BENCH_DETAIL"))
-                    err << "post: written " << written << " clicked " << clicked << " settled " << settled
-                        << " painted " << seconds(t) << " cpu " << threadCpuSeconds() - cpuBefore << "\n";
+                // Posts one way and back: the store's figures end as they were.
+                for (int post = 0; post < PostsPerRound; ++post) {
+                    lines->first();
+                    lines->edit();
+                    lines->setValue(QStringLiteral("QUANTITY"), post % 2 == 0 ? quantity + 1 : quantity);
+                    t.restart();
+                    const double cpuBefore = threadCpuSeconds();
+                    nav->postButton()->click();
+                    settle();
+                    const double settled = seconds(t);
+                    window.grab();
+                    program.post << seconds(t);
+                    program.postShown << settled;
+                    program.write << written;
+                    if (qEnvironmentVariableIsSet("TARVO_BENCH_DETAIL"))
+                        err << "post: written " << written << " settled " << settled << " painted " << seconds(t)
+                            << " cpu " << threadCpuSeconds() - cpuBefore << "\n";
+                }
                 QObject::disconnect(c);
-                lines->first();
-                lines->edit();
-                lines->setValue(QStringLiteral("QUANTITY"), quantity);
-                lines->post();
-                settle();
             }
             // Back to the order by number for the next round.
             clickTitle(grid, 0);
@@ -255,6 +260,7 @@ int main(int argc, char *argv[])
     if (!program.post.isEmpty()) {
         line("  сохранение строки с итогами заказа", program.post, sqlite.post);
         out << QStringLiteral("    из них запись строки в базу: %1 с\n").arg(bench::median(program.write), 0, 'f', 4);
+        out << QStringLiteral("    до перерисовки изменённого в окне: %1 с\n").arg(bench::median(program.postShown), 0, 'f', 4);
     }
     if (!shellOk)
         out << "  sqlite3: не запущен (" << shell << ")\n";
