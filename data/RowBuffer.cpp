@@ -7,6 +7,7 @@ namespace tarvo {
 void RowBuffer::setRows(QList<QVariantList> rows)
 {
     m_rows = std::move(rows);
+    m_count = int(m_rows.size());
     m_keys.clear();
     m_keyed = false;
     m_keyColumn = -1;
@@ -15,7 +16,8 @@ void RowBuffer::setRows(QList<QVariantList> rows)
 
 void RowBuffer::setKeys(QList<qint64> keys, int count, int keyColumn)
 {
-    m_rows = QList<QVariantList>(std::max<qsizetype>(count, keys.size()));
+    m_rows.clear();
+    m_count = int(std::max<qsizetype>(count, keys.size()));
     m_keys = std::move(keys);
     m_keyed = true;
     m_keyColumn = keyColumn;
@@ -26,7 +28,7 @@ void RowBuffer::completeKeys(const QList<qint64> &all)
 {
     if (!m_keyed || hasAllKeys())
         return;
-    const qsizetype count = m_rows.size();
+    const qsizetype count = m_count;
     m_keys.reserve(count);
     // The list as opened is the start of the whole one unless the store
     // changed in between: then the keys known are left out of the rest.
@@ -53,20 +55,41 @@ void RowBuffer::clear()
 {
     m_rows.clear();
     m_keys.clear();
+    m_count = 0;
     m_keyed = false;
     m_keyColumn = -1;
     touchAll();
 }
 
+void RowBuffer::holdUpTo(int row)
+{
+    if (m_keyed && row >= m_rows.size())
+        m_rows.resize(row + 1);
+}
+
+QVariantList &RowBuffer::row(int row)
+{
+    holdUpTo(row);
+    return m_rows[row];
+}
+
+const QVariantList &RowBuffer::row(int row) const
+{
+    static const QVariantList notRead;
+    if (m_keyed && row >= m_rows.size())
+        return notRead;
+    return m_rows.at(row);
+}
+
 void RowBuffer::setField(int row, int column, QVariant value)
 {
-    m_rows[row][column] = std::move(value);
+    this->row(row)[column] = std::move(value);
     touch(column);
 }
 
 void RowBuffer::place(int row, QVariantList values)
 {
-    m_rows[row] = std::move(values);
+    this->row(row) = std::move(values);
     // The key of a keyed row stays the one listed; the other columns change.
     const ColumnIndex keyIndex = m_keyed ? m_indexes.value(m_keyColumn) : ColumnIndex();
     touchAll();
@@ -76,29 +99,36 @@ void RowBuffer::place(int row, QVariantList values)
 
 void RowBuffer::insert(int position, QVariantList values, qint64 key)
 {
-    m_rows.insert(position, std::move(values));
-    if (m_keyed)
+    if (m_keyed) {
+        if (position > 0)
+            holdUpTo(position - 1);
         m_keys.insert(position, key);
+        ++m_count;
+    }
+    m_rows.insert(position, std::move(values));
     touchAll();
 }
 
 void RowBuffer::remove(int row)
 {
-    m_rows.removeAt(row);
-    if (m_keyed)
+    if (m_keyed) {
         m_keys.removeAt(row);
+        --m_count;
+    }
+    if (row < m_rows.size())
+        m_rows.removeAt(row);
     touchAll();
 }
 
 QList<int> RowBuffer::unreadPage(int row, int pageSize) const
 {
     QList<int> out;
-    if (!m_keyed || row < 0 || row >= m_rows.size())
+    if (!m_keyed || row < 0 || row >= m_count)
         return out;
     const int first = row - row % pageSize;
-    const int end = std::min<int>(first + pageSize, int(m_rows.size()));
+    const int end = std::min<int>(first + pageSize, m_count);
     for (int r = first; r < end; ++r) {
-        if (m_rows.at(r).isEmpty())
+        if (!isLoaded(r))
             out << r;
     }
     return out;

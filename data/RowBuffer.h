@@ -16,6 +16,9 @@ namespace tarvo {
 // the caller completes it (completeKeys) before it asks for a key past it,
 // searches the key column, or adds or removes a row.
 //
+// A keyed buffer holds storage only up to the last row read, so that
+// opening a long list costs no more than its first page.
+//
 // Search indexes map a column's values to the first row holding them. Each
 // is built at the first search after its column changed: setting one field
 // makes that column's index stale only, adding, removing or replacing rows
@@ -35,11 +38,11 @@ public:
     void completeKeys(const QList<qint64> &all);
     void clear();
 
-    int size() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int size() const { return m_keyed ? m_count : int(m_rows.size()); }
+    bool isEmpty() const { return size() == 0; }
     bool isKeyed() const { return m_keyed; }
     int keyColumn() const { return m_keyColumn; }
-    bool isLoaded(int row) const { return !m_keyed || !m_rows.at(row).isEmpty(); }
+    bool isLoaded(int row) const { return !m_keyed || (row < m_rows.size() && !m_rows.at(row).isEmpty()); }
     // The key of a row of a keyed buffer, read or not (a row whose key is
     // known: row < knownKeys()).
     qint64 keyAt(int row) const { return m_keys.at(row); }
@@ -47,11 +50,12 @@ public:
     // The row of a key among those known, -1 when none (a linear search:
     // for the short first part of a list).
     int knownRowOf(qint64 key) const { return int(m_keys.indexOf(key)); }
-    bool hasAllKeys() const { return !m_keyed || m_keys.size() == m_rows.size(); }
+    bool hasAllKeys() const { return !m_keyed || m_keys.size() == m_count; }
 
-    // A row read (the caller makes sure it is).
-    QVariantList &row(int row) { return m_rows[row]; }
-    const QVariantList &row(int row) const { return m_rows.at(row); }
+    // A row read (the caller makes sure it is); a row of a keyed buffer not
+    // read yet is empty.
+    QVariantList &row(int row);
+    const QVariantList &row(int row) const;
     // One field changed: only its column's index goes stale.
     void setField(int row, int column, QVariant value);
     // A read row put in place (a page read, a record read again).
@@ -73,8 +77,12 @@ public:
     void touch(int column);
 
 private:
+    // Keyed: grows to the last row read (rows past it are not read).
+    void holdUpTo(int row);
+
     QList<QVariantList> m_rows;
     QList<qint64> m_keys;
+    int m_count = 0; // keyed: the number of rows
     bool m_keyed = false;
     int m_keyColumn = -1;
 
