@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -222,6 +223,28 @@ void Connection::beforeWrite(const QString &table)
             listener(table);
         }
     }
+    // Counted once the listeners have read what they keep: what they read
+    // now is stamped as before the write, and so is taken as stale after it.
+    if (table.isEmpty())
+        ++m_anyTableWrites;
+    else
+        ++m_writes[table.toUpper()];
+}
+
+Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
+{
+    QSqlDatabase db = database();
+    ChangeStamp stamp;
+    stamp.opened = m_opening;
+    stamp.writes = m_anyTableWrites;
+    for (const QString &table : tables)
+        stamp.writes += m_writes.value(table.toUpper());
+    // Changes to the file committed by any other connection.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+        throw DataError::fromSql(q.lastError());
+    stamp.dataVersion = q.value(0).toLongLong();
+    return stamp;
 }
 
 void Connection::close()
@@ -276,6 +299,10 @@ void Connection::open()
         throw DataError(failure);
     }
     m_path = path;
+    // Unique among all connections of the process, so that no two stamps
+    // of different openings are ever equal.
+    static std::atomic<quint64> openings{0};
+    m_opening = ++openings;
     Q_EMIT opened();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/FileLock.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
@@ -74,6 +75,22 @@ public:
     void removeWriteListener(int id);
     void beforeWrite(const QString &table);
 
+    // What is known of changes to some tables: two stamps of the same
+    // tables differ whenever one of them may have changed in between —
+    // written through this connection (a procedure counts for every table),
+    // written by another program (the store's data version), or the
+    // connection opened anew. For keeping what was read while it is still
+    // what the store holds.
+    struct ChangeStamp
+    {
+        quint64 opened = 0;
+        qint64 dataVersion = -1;
+        quint64 writes = 0;
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    // `tables` by name, case ignored. Opens the connection when it is closed.
+    ChangeStamp changeStamp(const QStringList &tables);
+
 Q_SIGNALS:
     void opened();
 
@@ -90,6 +107,9 @@ private:
     bool m_readOnly = false;    // SQLite opened it for reading only
     QMap<int, WriteListener> m_writeListeners;
     int m_nextWriteListener = 1;
+    quint64 m_opening = 0;             // this opening, among all of the process
+    quint64 m_anyTableWrites = 0;      // procedures run
+    QHash<QString, quint64> m_writes;  // by table name in capitals
 };
 
 } // namespace tarvo

@@ -66,6 +66,13 @@ RowSource::RowSource(Connection *connection)
 {
 }
 
+Connection::ChangeStamp RowSource::changeStamp(const QStringList &tables) const
+{
+    if (!m_connection)
+        throw DataError(QStringLiteral("Нет соединения с базой данных."));
+    return m_connection->changeStamp(tables);
+}
+
 QString RowSource::withoutEnd(QString text)
 {
     // A statement used as a sub-select: no trailing blanks or ";".

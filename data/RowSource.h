@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Connection.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
@@ -7,8 +9,6 @@
 #include <QVariant>
 
 namespace tarvo {
-
-class Connection;
 
 // Where a data set's rows come from: one statement of the store read whole
 // (a full snapshot), one record of it by its key, the records of a page of
@@ -60,6 +60,9 @@ public:
     // statement, row after row, read straight from the store without a
     // value per cell: for lists of keys. A null reads as 0.
     QList<qint64> integers(const Statement &statement, int columns) const;
+
+    // The connection's stamp of changes to `tables` (Connection::changeStamp).
+    Connection::ChangeStamp changeStamp(const QStringList &tables) const;
 
 private:
     Result run(const QString &text, const QVariantList &params, qsizetype extraColumns) const;

@@ -1,0 +1,120 @@
+// The connection's stamp of changes to some tables: it changes with every
+// write that may have changed them — a row written through this program, a
+// procedure, another program's commit, the connection opened anew — and
+// stays the same for writes to other tables, so that what was read from
+// them may be kept exactly as long as it is still what the store holds.
+
+#include "data/Connection.h"
+#include "data/DataSet.h"
+#include "data/StoredProc.h"
+#include "tests/access/DataSetFixture.h"
+
+#include <QtTest>
+
+using namespace tarvo;
+using test::DataSetFixture;
+
+namespace {
+
+// Posts a new order or a changed line through a data set, as the windows write.
+void postThroughDataSet(const QString &table)
+{
+    const bool order = table == QLatin1String("ORDER");
+    DataSet ds(QStringLiteral("aqWriter"));
+    ds.setSql({order ? QStringLiteral("SELECT * FROM \"ORDER\"") : QStringLiteral("SELECT * FROM ORDER_LINE")});
+    ds.setUpdateTable(table, order ? QStringLiteral("ID_ORDER") : QStringLiteral("ID_ORDER_LINE"));
+    ds.open();
+    if (order) {
+        ds.append();
+        ds.setValue(QStringLiteral("DATE"), QVariant::fromValue(DateTime::fromDate(QDate(2031, 1, 1))));
+    } else {
+        ds.edit();
+        ds.setValue(QStringLiteral("QUANTITY"), 7);
+    }
+    ds.post();
+}
+
+} // namespace
+
+class TestChangeStamp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_fixture.setUp(); }
+    void cleanup() { m_fixture.tearDown(); }
+
+    void followsTheWritesToItsTables_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("nothing written") << QStringLiteral("none") << false;
+        QTest::newRow("a read") << QStringLiteral("read") << false;
+        QTest::newRow("a row of the table") << QStringLiteral("order") << true;
+        QTest::newRow("a row of another table") << QStringLiteral("line") << false;
+        QTest::newRow("a procedure") << QStringLiteral("procedure") << true;
+        QTest::newRow("another program") << QStringLiteral("elsewhere") << true;
+        QTest::newRow("another program, another table") << QStringLiteral("elsewhere, line") << true;
+        QTest::newRow("the connection opened again") << QStringLiteral("reopen") << true;
+    }
+
+    void followsTheWritesToItsTables()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, changes);
+        Connection *c = Connection::defaultConnection();
+        const QStringList orders{QStringLiteral("order")};   // case ignored
+        const Connection::ChangeStamp before = c->changeStamp(orders);
+        QCOMPARE(c->changeStamp(orders), before);
+
+        if (write == QLatin1String("read")) {
+            QVERIFY(!test::storeRows(QStringLiteral("SELECT * FROM \"ORDER\"")).isEmpty());
+        } else if (write == QLatin1String("order")) {
+            postThroughDataSet(QStringLiteral("ORDER"));
+        } else if (write == QLatin1String("line")) {
+            postThroughDataSet(QStringLiteral("ORDER_LINE"));
+        } else if (write == QLatin1String("procedure")) {
+            const std::unique_ptr<StoredProc> proc = test::goodInsertProc();
+            proc->setParam(0, QStringLiteral("Соль"));
+            proc->setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
+            proc->setParam(2, true);
+            proc->execute();
+        } else if (write.startsWith(QLatin1String("elsewhere"))) {
+            // A connection of its own commits: nothing in this program knows.
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+                db.setDatabaseName(Connection::filePath());
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(write.endsWith(QLatin1String("line"))
+                                   ? QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = 9 WHERE ID_ORDER_LINE = 1")
+                                   : QStringLiteral("INSERT INTO \"ORDER\" (DATE) VALUES ('2031-01-02')")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+        } else if (write == QLatin1String("reopen")) {
+            c->close();
+        }
+
+        const Connection::ChangeStamp after = c->changeStamp(orders);
+        QCOMPARE(!(after == before), changes);
+        // Taken again with nothing written in between: the same.
+        QCOMPARE(c->changeStamp(orders), after);
+    }
+
+    // A write a listener refuses is not made, and nothing changed.
+    void refusedWriteChangesNothing()
+    {
+        Connection *c = Connection::defaultConnection();
+        const Connection::ChangeStamp before = c->changeStamp({QStringLiteral("ORDER")});
+        const int id = c->addWriteListener([](const QString &) { throw DataError(QStringLiteral("нельзя")); });
+        QCOMPARE(test::errorOf([] { postThroughDataSet(QStringLiteral("ORDER")); }), QStringLiteral("нельзя"));
+        c->removeWriteListener(id);
+        QCOMPARE(c->changeStamp({QStringLiteral("ORDER")}), before);
+    }
+
+private:
+    DataSetFixture m_fixture;
+};
+
+QTEST_MAIN(TestChangeStamp)
+#include "tst_change_stamp.moc"
