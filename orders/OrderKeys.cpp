@@ -90,7 +90,7 @@ struct Places
     qint64 distributor(qsizetype i) const { return pairs[2 * i]; }
     qint64 place(qsizetype i) const { return pairs[2 * i + 1]; }
 
-    static Places read(const RowSource &source, const char *distributors)
+    static QList<qint64> read(const RowSource &source, const char *distributors)
     {
         const RowSource::Result r = source.all({text(distributors), {}}, 0);
         QStringList texts;
@@ -103,11 +103,11 @@ struct Places
         for (qsizetype i = 0; i < r.rows.size(); ++i)
             byPlace.emplace_back(placeOf[i], r.rows[i].value(0).toLongLong());
         std::sort(byPlace.begin(), byPlace.end());
-        Places out;
-        out.pairs.reserve(qsizetype(2 * byPlace.size()));
+        QList<qint64> pairs;
+        pairs.reserve(qsizetype(2 * byPlace.size()));
         for (const auto &[place, distributor] : byPlace)
-            out.pairs << distributor << place;
-        return out;
+            pairs << distributor << place;
+        return pairs;
     }
 };
 
@@ -182,8 +182,20 @@ qint64 OrderKeys::count(const RowSource &source, const QStringList &sqlLines,
     const std::optional<SortLine> sort = sortOf(sqlLines);
     if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
         return KeyReader::count(source, sqlLines, statement, keyField);
-    const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
-    return n.isEmpty() ? 0 : n.first();
+    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("ORDER")});
+    if (m_count.stamp.opened == 0 || !(m_count.stamp == stamp)) {
+        const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
+        m_count = {stamp, n.isEmpty() ? 0 : n.first()};
+    }
+    return m_count.count;
+}
+
+QList<qint64> OrderKeys::placesBy(const RowSource &source, const char *distributors) const
+{
+    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("DISTRIBUTOR")});
+    if (m_places.stamp.opened == 0 || !(m_places.stamp == stamp) || m_places.statement != distributors)
+        m_places = {stamp, distributors, Places::read(source, distributors)};
+    return m_places.pairs;
 }
 
 QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLines,
@@ -203,7 +215,7 @@ QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLin
         return source.integers({query, params}, 1);
     }
     if (const char *distributors = distributorsBy(sort->field)) {
-        const Places places = Places::read(source, distributors);
+        const Places places{placesBy(source, distributors)};
         return limit < 0 ? allByPlace(source, places, sort->descending)
                          : firstByPlace(source, places, sort->descending, limit);
     }

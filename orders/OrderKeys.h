@@ -13,6 +13,11 @@ namespace tarvo {
 // index). Orders by number within equal values, descending for a
 // descending sort. The first keys alone cost the same at any size of the
 // store. A sort line it does not know is read as written.
+//
+// The number of orders and the distributors' places are kept from one
+// reading to the next while the store's stamp of their tables stays the
+// same, so that opening the window again or sorting again does not read
+// them anew.
 class OrderKeys : public KeyReader
 {
 public:
@@ -22,6 +27,23 @@ public:
                        const QString &keyField, qsizetype limit) const override;
     // The orders and the distributors they are sorted by.
     QStringList tables() const override;
+
+private:
+    struct KeptCount
+    {
+        Connection::ChangeStamp stamp;
+        qint64 count = 0;
+    };
+    struct KeptPlaces
+    {
+        Connection::ChangeStamp stamp;
+        const char *statement = nullptr;
+        QList<qint64> pairs; // distributor, place; by place and code
+    };
+    QList<qint64> placesBy(const RowSource &source, const char *distributors) const;
+
+    mutable KeptCount m_count;
+    mutable KeptPlaces m_places;
 };
 
 } // namespace tarvo

@@ -1,8 +1,9 @@
 // The orders window over more orders than an open lists at first: the rows
 // and totals read a page at a time are right at the end and back at the
 // start, a sort keeps the row count and the Russian alphabetical order
-// (equal values by number), and a posted line reads again only its own
-// order's row.
+// (equal values by number), a posted line reads again only its own order's
+// row, and the window opened again shows orders and names changed
+// meanwhile, by this program or another.
 
 #include "OrdersTest.h"
 
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void sortKeepsTheCountAndTheRussianOrder_data();
     void sortKeepsTheCountAndTheRussianOrder();
     void postReadsOnlyItsOrder();
+    void reopeningShowsWhatChangedMeanwhile_data();
+    void reopeningShowsWhatChangedMeanwhile();
 
 private:
     // Orders 1 ... 700 of six distributors in turn; order n has one line of
@@ -222,6 +225,70 @@ void TestOrderPages::postReadsOnlyItsOrder()
     }
     // The pages not shown were not read for it.
     QVERIFY(!orders->isRowLoaded(Orders - 1));
+}
+
+void TestOrderPages::reopeningShowsWhatChangedMeanwhile_data()
+{
+    QTest::addColumn<bool>("elsewhere");   // another program writes, else this one
+    QTest::newRow("written by this program") << false;
+    QTest::newRow("written by another program") << true;
+}
+
+void TestOrderPages::reopeningShowsWhatChangedMeanwhile()
+{
+    QFETCH(bool, elsewhere);
+    fill();
+    QVERIFY(w->show());
+    test::clickTitle(w->ehgOrders(), OFio);
+    QCOMPARE(w->ehgOrders()->model()->index(0, OFio).data().toString(), QStringLiteral("абрамов"));
+    w->closeWindow();
+
+    // "Adams", last in the Russian order, becomes "Аалто", first; one more
+    // order of his.
+    const int adams = m_distributors.at(2);
+    if (elsewhere) {
+        QCOMPARE(w->store.exec(QStringLiteral("UPDATE DISTRIBUTOR SET FIO = ? WHERE ID_DISTRIBUTOR = ?"),
+                               {QStringLiteral("Аалто"), adams})
+                     .error,
+                 QString());
+        QCOMPARE(w->store.exec(QStringLiteral("INSERT INTO \"ORDER\" (DATE, ID_DISTRIBUTOR) VALUES ('2030-03-01', ?)"),
+                               {adams})
+                     .error,
+                 QString());
+    } else {
+        DataSet distributor(QStringLiteral("aqDistributor"));
+        distributor.setSql({QStringLiteral("SELECT * FROM DISTRIBUTOR WHERE ID_DISTRIBUTOR = %1").arg(adams)});
+        distributor.setUpdateTable(QStringLiteral("DISTRIBUTOR"), QStringLiteral("ID_DISTRIBUTOR"));
+        distributor.open();
+        distributor.edit();
+        distributor.setValue(QStringLiteral("FIO"), QStringLiteral("Аалто"));
+        distributor.post();
+        DataSet order(QStringLiteral("aqOrder"));
+        order.setSql({QStringLiteral("SELECT * FROM \"ORDER\" WHERE ID_ORDER = 0")});
+        order.setUpdateTable(QStringLiteral("ORDER"), QStringLiteral("ID_ORDER"));
+        order.open();
+        order.append();
+        order.setValue(QStringLiteral("DATE"), QVariant::fromValue(DateTime::fromDate(QDate(2030, 3, 1))));
+        order.setValue(QStringLiteral("ID_DISTRIBUTOR"), adams);
+        order.post();
+    }
+
+    QVERIFY(w->show());
+    QAbstractItemModel *model = w->ehgOrders()->model();
+    QCOMPARE(model->rowCount(), Orders + 1);
+    // Still by name: his orders first now, by number, the new one last of them.
+    const int his = w->storeValue(QStringLiteral("SELECT count(*) FROM \"ORDER\" WHERE ID_DISTRIBUTOR = %1").arg(adams))
+                        .toInt();
+    QCOMPARE(his, 118);
+    for (int r = 0; r < his; ++r)
+        QCOMPARE(model->index(r, OFio).data().toString(), QStringLiteral("Аалто"));
+    QCOMPARE(model->index(his, OFio).data().toString(), QStringLiteral("абрамов"));
+    QCOMPARE(model->index(his - 1, OId).data().toInt(), Orders + 1);
+    // Scrolled to the end: every order once.
+    QSet<int> seen;
+    for (int r = 0; r < model->rowCount(); ++r)
+        seen.insert(model->index(r, OId).data().toInt());
+    QCOMPARE(seen.size(), Orders + 1);
 }
 
 QTEST_MAIN(TestOrderPages)
