@@ -47,9 +47,20 @@ void TfmOrders::FormShow()
     // still shown with whatever was read before it, its commands following
     // that.
     try {
-        // Read afresh, so that every line read from now on finds its good.
-        aqGoods->close();
-        aqGoods->open();
+        // Read afresh when the goods may have changed since they were read
+        // (here or in another program), so that every line read from now on
+        // finds its good; the stamp is taken before the reading, so a change
+        // made meanwhile is read next time.
+        Connection *store = aqGoods->connection();
+        if (!store)
+            throw DataError(QStringLiteral("Нет соединения с базой данных."));
+        const Connection::ChangeStamp goods = store->changeStamp({QStringLiteral("GOOD")});
+        if (!aqGoods->isActive() || m_goodsRead != goods) {
+            m_goodsRead.reset();
+            aqGoods->close();
+            aqGoods->open();
+            m_goodsRead = goods;
+        }
         m_rate = Money();
         aqRate->close();
         aqRate->open();
@@ -79,7 +90,7 @@ void TfmOrders::FormClose()
     aqOrders->close();
     aqOrderLine->close();
     m_totals->close();
-    aqGoods->close();
+    // The goods stay read while the window is hidden (see FormShow).
 }
 
 void TfmOrders::SpeedButton4Click()

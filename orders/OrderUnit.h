@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Connection.h"
 #include "data/Money.h"
 #include "ui/Form.h"
 #include "ui/GridColumn.h"
@@ -127,6 +128,9 @@ private:
     DataSet *aqRate;
     OrderTotals *m_totals;
     Money m_rate;                    // the rate of lines not yet posted
+    // The store's stamp of the goods when aqGoods was last read: the goods
+    // stay read from one showing of the window to the next while it holds.
+    std::optional<Connection::ChangeStamp> m_goodsRead;
     // The calculated fields' own fields by index, found once per set of fields.
     struct OrderFields
     {

@@ -4,6 +4,7 @@
 
 #include "OrdersTest.h"
 
+#include "data/DataSetModel.h"
 #include "data/Money.h"
 #include "orders/OrdersFields.h"
 #include "report/Document.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void refusedProcedureLeavesTheList();
     void printShowsTheCurrentOrdersReceipt();
     void sortSurvivesClose();
+    void goodsChangedWhileHiddenAreShown_data();
+    void goodsChangedWhileHiddenAreShown();
     void orderBeyondTheMoneyRange();
 
 private:
@@ -400,6 +403,49 @@ void TestOrdersWindow::sortSurvivesClose()
     QCOMPARE(test::columnValues(orders, IdOrder), (QVariantList{order2, order1, order3}));
     QCOMPARE(orders->row(), 0);
     QCOMPARE(w->aqOrderLine()->asInteger(IdGood), cream);
+}
+
+void TestOrdersWindow::goodsChangedWhileHiddenAreShown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("renamed by this program") << QStringLiteral("here");
+    QTest::newRow("renamed by another program") << QStringLiteral("elsewhere");
+    QTest::newRow("nothing changed") << QStringLiteral("none");
+}
+
+void TestOrdersWindow::goodsChangedWhileHiddenAreShown()
+{
+    QFETCH(QString, how);
+    fill(w->store);
+    QVERIFY(w->show());
+    QVERIFY(w->aqOrders()->locate(IdOrder, order1));
+    QCOMPARE(w->ehgOrderLine()->model()->index(0, LName).data().toString(), QStringLiteral("Мыло"));
+    w->closeWindow();
+
+    // The first line's good gets another name and price.
+    if (how == QLatin1String("here")) {
+        DataSet good(QStringLiteral("aqGood"));
+        good.setSql({QStringLiteral("SELECT * FROM GOOD WHERE ID_GOOD = %1").arg(soapA)});
+        good.setUpdateTable(QStringLiteral("GOOD"), QStringLiteral("ID_GOOD"));
+        good.open();
+        good.edit();
+        good.setValue(QStringLiteral("GOOD_NAME"), QStringLiteral("Мыло детское"));
+        good.setValue(QStringLiteral("PRICE"), QVariant::fromValue(Money::fromRaw(2000000)));
+        good.post();
+    } else if (how == QLatin1String("elsewhere")) {
+        QCOMPARE(w->store.exec(QStringLiteral("UPDATE GOOD SET GOOD_NAME = ?, PRICE = 2000000 WHERE ID_GOOD = ?"),
+                               {QStringLiteral("Мыло детское"), soapA})
+                     .error,
+                 QString());
+    }
+
+    QVERIFY(w->show());
+    QVERIFY(w->aqOrders()->locate(IdOrder, order1));
+    const bool changed = how != QLatin1String("none");
+    QAbstractItemModel *lines = w->ehgOrderLine()->model();
+    QCOMPARE(lines->index(0, LName).data().toString(), changed ? QStringLiteral("Мыло детское") : QStringLiteral("Мыло"));
+    QCOMPARE(lines->index(0, LPrice).data(tarvo::ValueRole).value<Money>(), Money::fromRaw(changed ? 2000000 : 1505000));
+    QCOMPARE(lines->index(0, LSumma).data(tarvo::ValueRole).value<Money>(), Money::fromRaw(changed ? 20000000 : 15050000));
 }
 
 void TestOrdersWindow::orderBeyondTheMoneyRange()
