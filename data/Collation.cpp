@@ -5,12 +5,14 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QStringDecoder>
-#include <QVarLengthArray>
 #include <QVariant>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 #include <cstring>
 
@@ -33,26 +35,72 @@ const QCollator &russian()
     return collator;
 }
 
-// A text of the store decoded into `buffer` (UTF-16 is never longer, in
-// code units, than the UTF-8 it comes from); the store calls the comparison
-// once per pair of rows, so the decoding allocates nothing for short texts.
-QStringView decoded(const void *text, int length, QVarLengthArray<QChar, 256> &buffer)
+// What decides a text's place: its sort key in the alphabet and, where
+// the keys tie, its case-folded self (as compare() does).
+struct Weights
 {
-    buffer.resize(std::max(length, 0));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar *end = decoder.appendToBuffer(buffer.data(),
-                                              QByteArrayView(static_cast<const char *>(text), std::max(length, 0)));
-    return QStringView(buffer.data(), end - buffer.data());
+    QCollatorSortKey alphabetical;
+    QString folded;
+};
+
+int compareWeights(const Weights &a, const Weights &b)
+{
+    const int alphabetical = a.alphabetical.compare(b.alphabetical);
+    if (alphabetical != 0)
+        return alphabetical;
+    return a.folded.compare(b.folded, Qt::CaseSensitive);
 }
+
+Weights weightsOf(const QString &text)
+{
+    return {russian().sortKey(text), text.toCaseFolded()};
+}
+
+// The weights of the texts the store compared last, by their UTF-8 bytes:
+// a sort of n texts compares each about log2 n times, and making a text's
+// key once costs less than one full comparison. Dropped as a whole when
+// full.
+class WeightsCache
+{
+public:
+    // Room for two more texts: the weights of one stay valid while the
+    // other's are made.
+    void makeRoom()
+    {
+        if (m_weights.size() + 2 > MaxTexts)
+            m_weights.clear();
+    }
+    const Weights &of(const void *text, int length)
+    {
+        const std::string_view bytes(static_cast<const char *>(text), size_t(std::max(length, 0)));
+        const auto found = m_weights.find(bytes);
+        if (found != m_weights.end())
+            return found->second;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        return m_weights.emplace(std::string(bytes), weightsOf(decoded)).first->second;
+    }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr size_t MaxTexts = 16384;
+    std::unordered_map<std::string, Weights, Hash, std::equal_to<>> m_weights;
+};
 
 // The store's comparison callback: both texts come as UTF-8 of the given
 // byte lengths, without a terminating zero.
 int compareUtf8(void *, int length1, const void *text1, int length2, const void *text2)
 {
     try {
-        QVarLengthArray<QChar, 256> first;
-        QVarLengthArray<QChar, 256> second;
-        return compare(decoded(text1, length1, first), decoded(text2, length2, second));
+        thread_local WeightsCache cache;
+        cache.makeRoom();
+        const Weights &first = cache.of(text1, length1);
+        const Weights &second = cache.of(text2, length2);
+        return compareWeights(first, second);
     } catch (...) {
         // No exception may cross the store's C code: fall back to the
         // byte order, which is still a consistent order.
@@ -77,23 +125,11 @@ int compare(QStringView a, QStringView b)
 
 QList<int> places(const QStringList &texts)
 {
-    // The alphabet's sort key and the case-folded text decide as compare()
-    // does: the first as bytes, the second only where the first ties.
-    struct Key
-    {
-        QCollatorSortKey alphabetical;
-        QString folded;
-    };
-    std::vector<Key> keys;
-    keys.reserve(size_t(texts.size()));
+    std::vector<Weights> weights;
+    weights.reserve(size_t(texts.size()));
     for (const QString &t : texts)
-        keys.push_back({russian().sortKey(t), t.toCaseFolded()});
-    const auto order = [&](qsizetype a, qsizetype b) {
-        const int alphabetical = keys[size_t(a)].alphabetical.compare(keys[size_t(b)].alphabetical);
-        if (alphabetical != 0)
-            return alphabetical;
-        return keys[size_t(a)].folded.compare(keys[size_t(b)].folded, Qt::CaseSensitive);
-    };
+        weights.push_back(weightsOf(t));
+    const auto order = [&](qsizetype a, qsizetype b) { return compareWeights(weights[size_t(a)], weights[size_t(b)]); };
     std::vector<qsizetype> byOrder(size_t(texts.size()));
     for (size_t i = 0; i < byOrder.size(); ++i)
         byOrder[i] = qsizetype(i);

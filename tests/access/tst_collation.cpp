@@ -139,6 +139,39 @@ private Q_SLOTS:
         QCOMPARE(names, expected);
     }
 
+    // More texts than the comparison keeps the weights of: the store's
+    // order of a long list (the weights dropped and made again while it
+    // sorts) is still the alphabetical one, every text once.
+    void longListThroughTheConnection()
+    {
+        Connection connection;
+        QSqlDatabase db = connection.database();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE LONG_LIST (T TEXT)")));
+        QStringList texts;
+        const QStringList stems = SortedNames;
+        for (int i = 0; i < 20000; ++i)
+            texts << stems.at(i % stems.size()) + QLatin1Char(' ') + QString::number((i * 7919) % 20011);
+        QVERIFY(db.transaction());
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO LONG_LIST (T) VALUES (?)")));
+        for (const QString &t : std::as_const(texts)) {
+            q.addBindValue(t);
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db.commit());
+        QVERIFY(q.exec(QStringLiteral("SELECT T FROM LONG_LIST ORDER BY T COLLATE NOCASE")));
+        QStringList sorted;
+        while (q.next())
+            sorted << q.value(0).toString();
+        QCOMPARE(sorted.size(), texts.size());
+        for (qsizetype i = 1; i < sorted.size(); ++i)
+            QVERIFY2(collation::compare(sorted.at(i - 1), sorted.at(i)) <= 0, qPrintable(sorted.at(i)));
+        std::sort(texts.begin(), texts.end());
+        QStringList again = sorted;
+        std::sort(again.begin(), again.end());
+        QCOMPARE(again, texts);
+    }
+
     // The same statement runs from the stock shell (SQLite's own NOCASE
     // there) and gives every row.
     void sameStatementInTheStockShell()
