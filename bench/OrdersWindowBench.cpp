@@ -16,8 +16,10 @@
 //            timed; shell: the same three reads (the write itself is left
 //            out: the shell may not write while the program holds the store)
 //
-// It prints the median of each, the ratio of the medians, and the process's
-// peak memory.
+// It prints the median of each, the ratio of the medians, the first round's
+// figure apart (the window keeps some of what it reads from one showing to
+// the next while the store holds it, and the first round reads it), and the
+// process's peak memory.
 //
 //   tarvo-bench-orders [--runs N] [--sqlite3 PROGRAM] FILE
 //
@@ -244,6 +246,9 @@ int main(int argc, char *argv[])
             shellRun(QString::fromLatin1(ShellPost).arg(postedOrder), sqlite.post);
     }
 
+    // The median, then the first round apart: it alone reads what the
+    // window keeps from one showing to the next (the number of orders, the
+    // goods, the distributors' places) and meets the store's pages cold.
     const auto line = [&](const char *what, const QList<double> &p, const QList<double> &s) {
         const double mp = bench::median(p);
         out << QString::fromUtf8(what) << QStringLiteral(": %1 с").arg(mp, 0, 'f', 4);
@@ -251,6 +256,8 @@ int main(int argc, char *argv[])
             const double ms = bench::median(s);
             out << QStringLiteral(", sqlite3 %1 с, отношение %2").arg(ms, 0, 'f', 4).arg(mp / ms, 0, 'f', 2);
         }
+        if (!p.isEmpty())
+            out << QStringLiteral("; первый круг %1 с").arg(p.first(), 0, 'f', 4);
         out << "\n";
     };
     out << "Окно заказов: " << rows << " заказов, медианы " << runs << " кругов\n";
