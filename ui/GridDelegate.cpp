@@ -86,8 +86,16 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     QStyleOptionViewItem opt = option;
     const QString text = prepare(opt, index);
     const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    // Background, selection and focus frame come from the style; text and check box are ours.
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    // Background, selection and focus frame come from the style; text and
+    // check box are ours. A plain cell (neither selected, current nor of an
+    // alternate row) is only its background: filled here, as the style
+    // would, without the style's round trip for each of the many cells.
+    const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver))
+                       && !(opt.features & QStyleOptionViewItem::Alternate);
+    if (!plain)
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    else if (opt.backgroundBrush.style() != Qt::NoBrush)
+        painter->fillRect(opt.rect, opt.backgroundBrush);
 
     const GridColumn *column = columnOf(index);
     painter->save();

@@ -41,7 +41,7 @@ private:
     };
     Entry &entry(const QFont &font, const QString &text);
 
-    static constexpr qsizetype MaxEntries = 20000;
+    static constexpr qsizetype MaxEntries = 4096;
     static constexpr std::size_t MaxFonts = 8;
     std::vector<PerFont> m_fonts;
 };
