@@ -107,6 +107,7 @@ int main(int argc, char *argv[])
     const QString file = cmd.file;
 
     // The program opens Tarvo.mdb in its working folder.
+    bench::readThrough(file);
     QTemporaryDir dir;
     if (!dir.isValid() || !QFile::link(file, dir.filePath(QString::fromLatin1(Connection::FileName)))) {
         err << "Cannot link the store into a temporary folder\n";

@@ -134,6 +134,7 @@ int main(int argc, char *argv[])
     const int runs = cmd.runs;
     const QString shell = cmd.shell;
     const QString file = cmd.file;
+    bench::readThrough(file);
     QTemporaryDir folder;
     if (!folder.isValid() || !QFile::link(file, folder.filePath(QString::fromLatin1(Connection::FileName)))) {
         err << "Не удалось подготовить временную папку.\n";

@@ -3,6 +3,7 @@
 // Shared by the benchmarks: the stock sqlite3 shell's own timing of
 // statements on a store, medians and the peak memory of the process.
 
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,6 +27,18 @@ inline constexpr char ShellOpen[] =
     "WHERE ORDER_LINE.ID_ORDER IN (SELECT ID_ORDER FROM V_ORDER LIMIT 64) GROUP BY ORDER_LINE.ID_ORDER) AS T "
     "ON T.ID_ORDER = V_ORDER.ID_ORDER LIMIT 64;\n";
 inline constexpr char ShellSort[] = "SELECT ID_ORDER FROM V_ORDER ORDER BY FIO COLLATE NOCASE;\n";
+
+// Reads the whole file once before anything is timed, so that the program
+// (timed first) does not alone pay for reading it from the disk: both sides
+// then find it in the system's file cache.
+inline void readThrough(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    while (!f.atEnd() && !f.read(1 << 20).isEmpty()) {
+    }
+}
 
 // The shell's own timing ("Run Time: real") of the statements, summed, their
 // rows written to /dev/null; a negative value when the shell could not be run.
