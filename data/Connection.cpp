@@ -247,8 +247,27 @@ Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
     return stamp;
 }
 
+QSqlQuery &Connection::preparedQuery(const QString &text)
+{
+    QSqlDatabase db = database();
+    const auto kept = m_prepared.find(text);
+    if (kept != m_prepared.end())
+        return *kept->second;
+    // The few statements a window reads over and over; others come and go.
+    constexpr size_t MaxKept = 64;
+    if (m_prepared.size() >= MaxKept)
+        m_prepared.clear();
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (!q->prepare(text))
+        throw DataError::fromSql(q->lastError());
+    return *m_prepared.emplace(text, std::move(q)).first->second;
+}
+
 void Connection::close()
 {
+    // The statements prepared on the database go before it.
+    m_prepared.clear();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);

@@ -6,9 +6,12 @@
 #include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 namespace tarvo {
 
@@ -91,6 +94,13 @@ public:
     // `tables` by name, case ignored. Opens the connection when it is closed.
     ChangeStamp changeStamp(const QStringList &tables);
 
+    // A forward-only query of `text`, prepared once and kept for the next
+    // reading of the same text while the connection stays open (the store
+    // parses a statement in about the time it reads a page of it). The
+    // caller binds, executes, reads and finishes it before it asks for
+    // another. Throws DataError when the store cannot prepare the text.
+    QSqlQuery &preparedQuery(const QString &text);
+
 Q_SIGNALS:
     void opened();
 
@@ -110,6 +120,7 @@ private:
     quint64 m_opening = 0;             // this opening, among all of the process
     quint64 m_anyTableWrites = 0;      // procedures run
     QHash<QString, quint64> m_writes;  // by table name in capitals
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
 };
 
 } // namespace tarvo

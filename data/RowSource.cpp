@@ -83,11 +83,15 @@ QString RowSource::withoutEnd(QString text)
 
 RowSource::Result RowSource::run(const QString &text, const QVariantList &params, qsizetype extraColumns) const
 {
-    QSqlDatabase db = databaseOf(m_connection);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        throw DataError::fromSql(q.lastError());
+    if (!m_connection)
+        throw DataError(QStringLiteral("Нет соединения с базой данных."));
+    QSqlQuery &q = m_connection->preparedQuery(text);
+    // Finished whichever way the reading ends, ready for the next one.
+    struct Finish
+    {
+        QSqlQuery &q;
+        ~Finish() { q.finish(); }
+    } finish{q};
     for (int p = 0; p < params.size(); ++p)
         q.bindValue(p, storevalue::toStore(params[p]));
     if (!q.exec())
@@ -113,7 +117,6 @@ RowSource::Result RowSource::run(const QString &text, const QVariantList &params
     }
     if (q.lastError().isValid())
         throw DataError::fromSql(q.lastError());
-    q.finish();
     return out;
 }
 
