@@ -19,22 +19,43 @@ namespace {
 // a savepoint: a write that reaches several rows (two identical rows of a
 // table without a key) is undone and refused, so nothing changes. A write
 // that reaches no row is refused unless `noneIsFine`.
-void execOneRow(QSqlDatabase &db, QSqlQuery &q, const QString &table, bool update, bool noneIsFine)
+// A kept statement of the connection, finished once run (see
+// Connection::preparedQuery).
+bool runKept(Connection *connection, const char *text)
 {
-    QSqlQuery sp(db);
-    if (!sp.exec(QStringLiteral("SAVEPOINT tarvo_one_row")))
-        throw DataError::fromSql(sp.lastError());
+    QSqlQuery &q = connection->preparedQuery(QString::fromLatin1(text));
+    const bool ok = q.exec();
+    q.finish();
+    return ok;
+}
+
+void throwKeptError(Connection *connection, const char *text)
+{
+    throw DataError::fromSql(connection->preparedQuery(QString::fromLatin1(text)).lastError());
+}
+
+// Runs a prepared write that must reach exactly one row of `table`, inside
+// a savepoint: a write that reaches several rows (two identical rows of a
+// table without a key) is undone and refused, so nothing changes. A write
+// that reaches no row is refused unless `noneIsFine`.
+void execOneRow(Connection *connection, QSqlQuery &q, const QString &table, bool update, bool noneIsFine)
+{
+    static const char Savepoint[] = "SAVEPOINT tarvo_one_row";
+    static const char Release[] = "RELEASE tarvo_one_row";
+    static const char RollBack[] = "ROLLBACK TO tarvo_one_row";
+    if (!runKept(connection, Savepoint))
+        throwKeptError(connection, Savepoint);
     const bool ok = q.exec();
     const int affected = ok ? q.numRowsAffected() : -1;
-    if (ok && (affected == 1 || (affected == 0 && noneIsFine))) {
-        if (!sp.exec(QStringLiteral("RELEASE tarvo_one_row")))
-            throw DataError::fromSql(sp.lastError());
-        return;
-    }
     const QSqlError error = q.lastError();
     q.finish();
-    sp.exec(QStringLiteral("ROLLBACK TO tarvo_one_row"));
-    sp.exec(QStringLiteral("RELEASE tarvo_one_row"));
+    if (ok && (affected == 1 || (affected == 0 && noneIsFine))) {
+        if (!runKept(connection, Release))
+            throwKeptError(connection, Release);
+        return;
+    }
+    runKept(connection, RollBack);
+    runKept(connection, Release);
     if (!ok)
         throw DataError::fromSql(error);
     if (affected == 0)
@@ -101,16 +122,14 @@ void RowWriter::update(const QList<Value> &values, const QList<Value> &where) co
     QSqlDriver *driver = db.driver();
     const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
     const QSqlRecord rec = recordOf(values);
-    QSqlQuery q(db);
-    if (!q.prepare(driver->sqlStatement(QSqlDriver::UpdateStatement, table, rec, true) + QStringLiteral(" WHERE ")
-                   + conditions(driver, where)))
-        throw DataError::fromSql(q.lastError());
+    QSqlQuery &q = m_connection->preparedQuery(driver->sqlStatement(QSqlDriver::UpdateStatement, table, rec, true)
+                                               + QStringLiteral(" WHERE ") + conditions(driver, where));
     int p = 0;
     for (int i = 0; i < rec.count(); ++i)
         q.bindValue(p++, rec.value(i));
     for (const Value &v : where)
         q.bindValue(p++, storevalue::toStore(v.value));
-    execOneRow(db, q, m_table, true, false);
+    execOneRow(m_connection, q, m_table, true, false);
 }
 
 void RowWriter::remove(const QList<Value> &where) const
@@ -119,12 +138,11 @@ void RowWriter::remove(const QList<Value> &where) const
     QSqlDatabase db = m_connection->database();
     QSqlDriver *driver = db.driver();
     const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + conditions(driver, where)))
-        throw DataError::fromSql(q.lastError());
+    QSqlQuery &q = m_connection->preparedQuery(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
+                                               + conditions(driver, where));
     for (int i = 0; i < where.size(); ++i)
         q.bindValue(i, storevalue::toStore(where[i].value));
-    execOneRow(db, q, m_table, false, true);
+    execOneRow(m_connection, q, m_table, false, true);
 }
 
 } // namespace tarvo
