@@ -91,6 +91,29 @@ inline std::unique_ptr<StoredProc> goodInsertProc()
                                                                  {QStringLiteral("P_NsP"), FieldType::Boolean}});
 }
 
+// Writes as the windows do, through this program's writers: a good added
+// by the fixture's procedure; the first line's quantity posted through a
+// data set.
+inline void addGoodThroughProcedure()
+{
+    const std::unique_ptr<StoredProc> proc = goodInsertProc();
+    proc->setParam(0, QStringLiteral("Соль"));
+    proc->setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
+    proc->setParam(2, true);
+    proc->execute();
+}
+
+inline void postFirstLineQuantity(int quantity)
+{
+    DataSet lines(QStringLiteral("aqOrderLine"));
+    lines.setSql({QStringLiteral("SELECT * FROM ORDER_LINE")});
+    lines.setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
+    lines.open();
+    lines.edit();
+    lines.setValue(QStringLiteral("QUANTITY"), quantity);
+    lines.post();
+}
+
 // Runs a statement on the program's own connection; false when it failed.
 inline bool storeExec(const QString &sql)
 {

@@ -6,7 +6,6 @@
 
 #include "data/Connection.h"
 #include "data/DataSet.h"
-#include "data/StoredProc.h"
 #include "tests/access/DataSetFixture.h"
 
 #include <QtTest>
@@ -16,21 +15,15 @@ using test::DataSetFixture;
 
 namespace {
 
-// Posts a new order or a changed line through a data set, as the windows write.
-void postThroughDataSet(const QString &table)
+// Posts a new order through a data set, as the windows write.
+void postNewOrder()
 {
-    const bool order = table == QLatin1String("ORDER");
     DataSet ds(QStringLiteral("aqWriter"));
-    ds.setSql({order ? QStringLiteral("SELECT * FROM \"ORDER\"") : QStringLiteral("SELECT * FROM ORDER_LINE")});
-    ds.setUpdateTable(table, order ? QStringLiteral("ID_ORDER") : QStringLiteral("ID_ORDER_LINE"));
+    ds.setSql({QStringLiteral("SELECT * FROM \"ORDER\"")});
+    ds.setUpdateTable(QStringLiteral("ORDER"), QStringLiteral("ID_ORDER"));
     ds.open();
-    if (order) {
-        ds.append();
-        ds.setValue(QStringLiteral("DATE"), QVariant::fromValue(DateTime::fromDate(QDate(2031, 1, 1))));
-    } else {
-        ds.edit();
-        ds.setValue(QStringLiteral("QUANTITY"), 7);
-    }
+    ds.append();
+    ds.setValue(QStringLiteral("DATE"), QVariant::fromValue(DateTime::fromDate(QDate(2031, 1, 1))));
     ds.post();
 }
 
@@ -69,15 +62,11 @@ private Q_SLOTS:
         if (write == QLatin1String("read")) {
             QVERIFY(!test::storeRows(QStringLiteral("SELECT * FROM \"ORDER\"")).isEmpty());
         } else if (write == QLatin1String("order")) {
-            postThroughDataSet(QStringLiteral("ORDER"));
+            postNewOrder();
         } else if (write == QLatin1String("line")) {
-            postThroughDataSet(QStringLiteral("ORDER_LINE"));
+            test::postFirstLineQuantity(7);
         } else if (write == QLatin1String("procedure")) {
-            const std::unique_ptr<StoredProc> proc = test::goodInsertProc();
-            proc->setParam(0, QStringLiteral("Соль"));
-            proc->setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
-            proc->setParam(2, true);
-            proc->execute();
+            test::addGoodThroughProcedure();
         } else if (write.startsWith(QLatin1String("elsewhere"))) {
             // A connection of its own commits: nothing in this program knows.
             {
@@ -107,7 +96,7 @@ private Q_SLOTS:
         Connection *c = Connection::defaultConnection();
         const Connection::ChangeStamp before = c->changeStamp({QStringLiteral("ORDER")});
         const int id = c->addWriteListener([](const QString &) { throw DataError(QStringLiteral("нельзя")); });
-        QCOMPARE(test::errorOf([] { postThroughDataSet(QStringLiteral("ORDER")); }), QStringLiteral("нельзя"));
+        QCOMPARE(test::errorOf([] { postNewOrder(); }), QStringLiteral("нельзя"));
         c->removeWriteListener(id);
         QCOMPARE(c->changeStamp({QStringLiteral("ORDER")}), before);
     }

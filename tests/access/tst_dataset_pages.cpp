@@ -7,7 +7,6 @@
 
 #include "data/DataSet.h"
 #include "data/RowSource.h"
-#include "data/StoredProc.h"
 #include "tests/access/DataSetFixture.h"
 
 #include <QSignalSpy>
@@ -249,19 +248,9 @@ private Q_SLOTS:
                 editor.remove();
             }
         } else if (write == QLatin1String("procedure")) {
-            const std::unique_ptr<StoredProc> proc = test::goodInsertProc();
-            proc->setParam(0, QStringLiteral("Соль"));
-            proc->setParam(1, QVariant::fromValue(Money::fromRaw(123400)));
-            proc->setParam(2, true);
-            proc->execute();
+            test::addGoodThroughProcedure();
         } else {
-            DataSet lines(QStringLiteral("aqOrderLine"));
-            lines.setSql({QStringLiteral("SELECT * FROM ORDER_LINE")});
-            lines.setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
-            lines.open();
-            lines.edit();
-            lines.setValue(QStringLiteral("QUANTITY"), 7);
-            lines.post();
+            test::postFirstLineQuantity(7);
         }
         QCOMPARE(ds.knownKeyCount(), readsTheRest ? LongOrders : DataSet::FirstKeys);
         // Whatever was written, the list shows the orders it opened with.
