@@ -240,10 +240,13 @@ Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
     for (const QString &table : tables)
         stamp.writes += m_writes.value(table.toUpper());
     // Changes to the file committed by any other connection.
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
-        throw DataError::fromSql(q.lastError());
-    stamp.dataVersion = q.value(0).toLongLong();
+    QSqlQuery &q = preparedQuery(QStringLiteral("PRAGMA data_version"));
+    const bool read = q.exec() && q.next();
+    const QSqlError error = q.lastError();
+    stamp.dataVersion = read ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (!read)
+        throw DataError::fromSql(error);
     return stamp;
 }
 

@@ -257,6 +257,8 @@ private:
     QList<QVariantList> readRecord(const QVariant &key);
     // Reads the page of a keyed row not read yet; errors are thrown.
     void readPage(int row);
+    // The reader of keyed pages: the one set, else the statement as written.
+    const KeyReader &keyReader() const;
     // Reads the rest of the list of keys of keyed pages (see setKeyedPages).
     void readAllKeys();
     // While part of the list of keys is read: reads the rest before a write

@@ -120,8 +120,7 @@ void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
     }
     if (keyColumn < 0)
         throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
-    const KeyReader asWritten;
-    const KeyReader &reader = m_keyReader ? *m_keyReader : asWritten;
+    const KeyReader &reader = keyReader();
     const qint64 count = reader.count(source, m_sql, st, m_keyField);
     QList<qint64> keys = reader.keys(source, m_sql, st, m_keyField, FirstKeys);
     // Fewer keys than asked for: the list is whole, whatever was counted.
@@ -131,13 +130,17 @@ void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
     rows->setKeys(std::move(keys), int(rowCount), keyColumn);
 }
 
+const KeyReader &DataSet::keyReader() const
+{
+    static const KeyReader asWritten;
+    return m_keyReader ? *m_keyReader : asWritten;
+}
+
 void DataSet::readAllKeys()
 {
     if (!m_rows.isKeyed() || m_rows.hasAllKeys())
         return;
-    const KeyReader asWritten;
-    const KeyReader &reader = m_keyReader ? *m_keyReader : asWritten;
-    m_rows.completeKeys(reader.keys(RowSource(connection()), m_keySql, m_keyStatement, m_keyField, -1));
+    m_rows.completeKeys(keyReader().keys(RowSource(connection()), m_keySql, m_keyStatement, m_keyField, -1));
     watchWrites(false);
 }
 

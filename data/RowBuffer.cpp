@@ -7,7 +7,7 @@ namespace tarvo {
 void RowBuffer::setRows(QList<QVariantList> rows)
 {
     m_rows = std::move(rows);
-    m_count = int(m_rows.size());
+    m_count = 0;
     m_keys.clear();
     m_keyed = false;
     m_keyColumn = -1;

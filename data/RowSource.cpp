@@ -17,11 +17,16 @@ namespace tarvo {
 
 namespace {
 
-QSqlDatabase databaseOf(Connection *connection)
+Connection &connectionOf(Connection *connection)
 {
     if (!connection)
         throw DataError(QStringLiteral("Нет соединения с базой данных."));
-    return connection->database();
+    return *connection;
+}
+
+QSqlDatabase databaseOf(Connection *connection)
+{
+    return connectionOf(connection).database();
 }
 
 sqlite3 *handleOf(const QSqlDatabase &db)
@@ -68,9 +73,7 @@ RowSource::RowSource(Connection *connection)
 
 Connection::ChangeStamp RowSource::changeStamp(const QStringList &tables) const
 {
-    if (!m_connection)
-        throw DataError(QStringLiteral("Нет соединения с базой данных."));
-    return m_connection->changeStamp(tables);
+    return connectionOf(m_connection).changeStamp(tables);
 }
 
 QString RowSource::withoutEnd(QString text)
@@ -83,9 +86,7 @@ QString RowSource::withoutEnd(QString text)
 
 RowSource::Result RowSource::run(const QString &text, const QVariantList &params, qsizetype extraColumns) const
 {
-    if (!m_connection)
-        throw DataError(QStringLiteral("Нет соединения с базой данных."));
-    QSqlQuery &q = m_connection->preparedQuery(text);
+    QSqlQuery &q = connectionOf(m_connection).preparedQuery(text);
     // Finished whichever way the reading ends, ready for the next one.
     struct Finish
     {

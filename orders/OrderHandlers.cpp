@@ -7,6 +7,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Money.h"
+#include "data/RowSource.h"
 #include "data/StoredProc.h"
 #include "orders/OrderEditUnit.h"
 #include "orders/OrderTotals.h"
@@ -51,10 +52,7 @@ void TfmOrders::FormShow()
         // (here or in another program), so that every line read from now on
         // finds its good; the stamp is taken before the reading, so a change
         // made meanwhile is read next time.
-        Connection *store = aqGoods->connection();
-        if (!store)
-            throw DataError(QStringLiteral("Нет соединения с базой данных."));
-        const Connection::ChangeStamp goods = store->changeStamp({QStringLiteral("GOOD")});
+        const Connection::ChangeStamp goods = RowSource(aqGoods->connection()).changeStamp({QStringLiteral("GOOD")});
         if (!aqGoods->isActive() || m_goodsRead != goods) {
             m_goodsRead.reset();
             aqGoods->close();

@@ -183,19 +183,19 @@ qint64 OrderKeys::count(const RowSource &source, const QStringList &sqlLines,
     if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
         return KeyReader::count(source, sqlLines, statement, keyField);
     const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("ORDER")});
-    if (m_count.stamp.opened == 0 || !(m_count.stamp == stamp)) {
+    if (!m_count || m_count->stamp != stamp) {
         const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
-        m_count = {stamp, n.isEmpty() ? 0 : n.first()};
+        m_count = KeptCount{stamp, n.isEmpty() ? 0 : n.first()};
     }
-    return m_count.count;
+    return m_count->count;
 }
 
 QList<qint64> OrderKeys::placesBy(const RowSource &source, const char *distributors) const
 {
     const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("DISTRIBUTOR")});
-    if (m_places.stamp.opened == 0 || !(m_places.stamp == stamp) || m_places.statement != distributors)
-        m_places = {stamp, distributors, Places::read(source, distributors)};
-    return m_places.pairs;
+    if (!m_places || m_places->stamp != stamp || m_places->statement != distributors)
+        m_places = KeptPlaces{stamp, distributors, Places::read(source, distributors)};
+    return m_places->pairs;
 }
 
 QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLines,

@@ -2,6 +2,8 @@
 
 #include "data/KeyReader.h"
 
+#include <optional>
+
 namespace tarvo {
 
 // The keys of the orders list (aqOrders over V_ORDER) in the order of its
@@ -42,8 +44,8 @@ private:
     };
     QList<qint64> placesBy(const RowSource &source, const char *distributors) const;
 
-    mutable KeptCount m_count;
-    mutable KeptPlaces m_places;
+    mutable std::optional<KeptCount> m_count;
+    mutable std::optional<KeptPlaces> m_places;
 };
 
 } // namespace tarvo
