@@ -239,40 +239,39 @@ void SheetView::contextMenuEvent(QContextMenuEvent *event)
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("CellMenu"));
         QUndoStack *stack = m_model->document()->undoStack();
-        QAction *undo = menu.addAction(QStringLiteral("&Отменить"), this, &SheetView::undo);
-        undo->setObjectName(QStringLiteral("actUndo"));
+        // Each command runs guarded at its own connection: a failure is shown
+        // in the error box and never crosses the menu's own event loop.
+        const auto add = [&](const QString &text, const char *name, auto handler) {
+            QAction *action = menu.addAction(text);
+            action->setObjectName(QLatin1String(name));
+            ui::connectGuarded(action, &QAction::triggered, this, handler);
+            return action;
+        };
+        QAction *undo = add(QStringLiteral("&Отменить"), "actUndo", &SheetView::undo);
         undo->setShortcut(QKeySequence::Undo);
         undo->setEnabled(stack->canUndo());
-        QAction *redo = menu.addAction(QStringLiteral("&Повторить"), this, &SheetView::redo);
-        redo->setObjectName(QStringLiteral("actRedo"));
+        QAction *redo = add(QStringLiteral("&Повторить"), "actRedo", &SheetView::redo);
         redo->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Y));
         redo->setEnabled(stack->canRedo());
         menu.addSeparator();
-        QAction *edit = menu.addAction(QStringLiteral("&Изменить ячейку"), this, &SheetView::editCurrent);
-        edit->setObjectName(QStringLiteral("actEdit"));
+        QAction *edit = add(QStringLiteral("&Изменить ячейку"), "actEdit", &SheetView::editCurrent);
         edit->setShortcut(QKeySequence(Qt::Key_F2));
         edit->setEnabled(currentIndex().isValid());
-        QAction *cut = menu.addAction(QStringLiteral("&Вырезать"), this, &SheetView::cutSelection);
-        cut->setObjectName(QStringLiteral("actCut"));
+        QAction *cut = add(QStringLiteral("&Вырезать"), "actCut", &SheetView::cutSelection);
         cut->setShortcut(QKeySequence::Cut);
         cut->setEnabled(selectionModel()->hasSelection());
-        QAction *copy = menu.addAction(QStringLiteral("&Копировать"), this, &SheetView::copySelection);
-        copy->setObjectName(QStringLiteral("actCopy"));
+        QAction *copy = add(QStringLiteral("&Копировать"), "actCopy", &SheetView::copySelection);
         copy->setShortcut(QKeySequence::Copy);
         copy->setEnabled(selectionModel()->hasSelection());
-        QAction *paste = menu.addAction(QStringLiteral("Вст&авить"), this, &SheetView::paste);
-        paste->setObjectName(QStringLiteral("actPaste"));
+        QAction *paste = add(QStringLiteral("Вст&авить"), "actPaste", &SheetView::paste);
         paste->setShortcut(QKeySequence::Paste);
         const QMimeData *clipboard = QApplication::clipboard()->mimeData();
         paste->setEnabled(clipboard && (clipboard->hasText() || clipboard->hasFormat(QString::fromLatin1(CellClipboard::MimeType))));
-        QAction *clear = menu.addAction(QStringLiteral("&Очистить"), this, &SheetView::clearSelection);
-        clear->setObjectName(QStringLiteral("actClear"));
+        QAction *clear = add(QStringLiteral("&Очистить"), "actClear", &SheetView::clearSelection);
         clear->setShortcut(QKeySequence(Qt::Key_Delete));
         clear->setEnabled(selectionModel()->hasSelection());
         menu.addSeparator();
-        QAction *save = menu.addAction(QStringLiteral("&Сохранить книгу в файл Excel..."), this,
-                                       &SheetView::exportRequested);
-        save->setObjectName(QStringLiteral("actExport"));
+        add(QStringLiteral("&Сохранить книгу в файл Excel..."), "actExport", &SheetView::exportRequested);
         menu.exec(event->globalPos());
         event->accept();
     });

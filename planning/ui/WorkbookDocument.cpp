@@ -64,7 +64,6 @@ std::optional<FormulaError> WorkbookDocument::change(const QString &what, const 
     QList<CellState> before;
     for (const CellRef &ref : cells)
         before.append(state(ref));
-    bool recorded = false;
     try {
         if (auto refused = edit())
             return refused;
@@ -80,17 +79,16 @@ std::optional<FormulaError> WorkbookDocument::change(const QString &what, const 
                 return std::nullopt;
             }
         }
-        m_undo->push(new CellsCommand(this, what, before, std::move(after)));
-        recorded = true;
+        // The views are told first: a change that fails while they hear of
+        // it never reaches the undo stack, neither as a step to undo nor as
+        // one to redo.
         announce();
+        m_undo->push(new CellsCommand(this, what, before, std::move(after)));
     } catch (...) {
         // A change that failed half-way, in the engine or while its views
         // were told of it, is taken back: the cells and every view of them
-        // show what they held before it, and it is no step to undo.
-        if (recorded)
-            m_undo->undo();
-        else
-            restore(before);
+        // show what they held before it.
+        restore(before);
         throw;
     }
     return std::nullopt;

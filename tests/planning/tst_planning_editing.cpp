@@ -8,7 +8,10 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -38,6 +41,7 @@ private slots:
     void formulaBarRefusalKeepsTheText();
     void escCancelsThePendingEditOnly();
     void failedEntryIsShownAfterItAndUndone();
+    void failedMenuCommandIsShownAndTheMenuCloses();
 
 private:
     SheetView *sheet(int index) const { return m_form->container()->sheetView(index); }
@@ -255,8 +259,6 @@ void TstPlanningEditing::escCancelsThePendingEditOnly()
     QVERIFY(!m_form->document()->undoStack()->canUndo());
 }
 
-QTEST_MAIN(TstPlanningEditing)
-
 void TstPlanningEditing::failedEntryIsShownAfterItAndUndone()
 {
     SheetView *calc = sheet(Calculation);
@@ -294,6 +296,56 @@ void TstPlanningEditing::failedEntryIsShownAfterItAndUndone()
     QCOMPARE(shown(calc, "C23"), rateShown);
     QCOMPARE(shown(calc, "D12"), resultShown);
     QVERIFY(!document->undoStack()->canUndo());
+    QVERIFY(!document->undoStack()->canRedo());
 }
+
+void TstPlanningEditing::failedMenuCommandIsShownAndTheMenuCloses()
+{
+    // An exception let through the menu's own event loop is reported by Qt.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("exception")));
+    SheetView *calc = sheet(Calculation);
+    focusCell(calc, "C23");
+    WorkbookDocument *document = m_form->document();
+    const CellRef rate{Calculation, 22, 2};
+    const CellContent before = document->book().content(rate);
+    bool failed = false;
+    connect(document, &WorkbookDocument::changed, m_form.get(), [&failed] {
+        if (failed)
+            return;
+        failed = true;
+        throw std::runtime_error("Сбой пересчёта.");
+    });
+    QString boxText;
+    test::whenModal([&boxText](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            boxText = box->text();
+        w->close();
+    }, m_form.get());
+    // "Очистить" chosen in the cell's menu, as a click on it would.
+    QString menuName;
+    QTimer::singleShot(50, m_form.get(), [&menuName] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuName = menu->objectName();
+        if (auto *clear = menu->findChild<QAction *>(QStringLiteral("actClear")))
+            clear->trigger();
+        menu->close();
+    });
+    const QPoint at = calc->visualRect(cell(calc, "C23")).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, calc->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(calc->viewport(), &event);
+    QTRY_VERIFY(!boxText.isEmpty());
+
+    QCOMPARE(menuName, QStringLiteral("CellMenu"));
+    QVERIFY(failed);
+    QCOMPARE(boxText, QStringLiteral("Сбой пересчёта."));
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(document->book().content(rate) == before);
+    QVERIFY(!document->undoStack()->canUndo());
+    QVERIFY(!document->undoStack()->canRedo());
+}
+
+QTEST_MAIN(TstPlanningEditing)
 
 #include "tst_planning_editing.moc"
