@@ -191,14 +191,10 @@ bool SortableListForm::eventFilter(QObject *watched, QEvent *event)
 
 bool SortableListForm::editUntilStored(ui::Form *dialog, const std::function<void()> &store)
 {
+    // A refusal is shown before the dialog comes back with the entry.
     while (dialog->showModal() == QDialog::Accepted) {
-        try {
-            store();
+        if (ui::guard(store))
             return true;
-        } catch (...) {
-            // The refusal is shown before the dialog comes back with the entry.
-            ui::showCurrentException();
-        }
     }
     return false;
 }

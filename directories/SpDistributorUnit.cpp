@@ -6,7 +6,6 @@
 #include "directories/DirectoriesFields.h"
 #include "directories/DirectoriesSql.h"
 #include "directories/DistrbutorEditUnit.h"
-#include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Required.h"
 

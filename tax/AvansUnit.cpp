@@ -24,10 +24,6 @@ namespace tarvo {
 
 using namespace fields::tax;
 
-namespace {
-
-} // namespace
-
 TfmAvans::TfmAvans(QWidget *parent)
     : ui::Form(QStringLiteral("fmAvans"), QStringLiteral("Авансы"), 624, 540, parent)
     , m_aqAvans(new DataSet(QStringLiteral("aqAvans"), this))

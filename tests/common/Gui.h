@@ -47,9 +47,7 @@ inline void typeKeys(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
         Qt::Key key = Qt::Key(c.toUpper().unicode());
-        if (c == QLatin1Char(' '))
-            key = Qt::Key_Space;
-        else if (c == QChar(8))
+        if (c == QChar(8))
             key = Qt::Key_Backspace;
         else if (c == QChar(13))
             key = Qt::Key_Return;

@@ -39,7 +39,6 @@ public:
 
     // Whether the store was made; else store.error() says why.
     bool ready() const { return store.error().isEmpty(); }
-    QString savedFolder() const { return m_saved; }
 
     // Accrues the next advance due through Add_Avans, as the advances
     // window does; its key, or -1 when the store refused.

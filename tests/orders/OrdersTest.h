@@ -76,14 +76,6 @@ public:
     {
         return ds->displayTextAt(row, ds->fieldIndex(field));
     }
-    // Accrues the next advance due (Add_Avans): orders dated before the
-    // first day of the month after its month are locked.
-    void accrueAdvance()
-    {
-        const QString e = store.call(QStringLiteral("Add_Avans"));
-        if (!e.isEmpty())
-            QTest::qFail(qPrintable(e), __FILE__, __LINE__);
-    }
     QVariant storeValue(const QString &sql) const { return store.scalar(sql); }
     int storedLines(int idOrder) const
     {

@@ -171,7 +171,7 @@ void TestOrdersWindow::lockBoundary()
     w->store.addLine(order, soapA, 3);
     const int taxedMonth = w->store.addOrder(StoreFixture::monthStart(-3), ivanov);
     w->store.addLine(taxedMonth, soapA, 1);
-    w->accrueAdvance();
+    QVERIFY(w->accrue() > 0);
     QCOMPARE(w->storeValue(QStringLiteral("SELECT max(Data) FROM AVANS")).toString(),
              StoreFixture::iso(StoreFixture::monthStart(-3)));
     QVERIFY(w->show());

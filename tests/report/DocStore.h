@@ -16,9 +16,10 @@ class DocStore : public tarvo::test::StoreFolder
 public:
     QString error() const { return StoreFolder::store.error(); }
     StoreFixture &store() { return StoreFolder::store; }
-    tarvo::TDM *dm() const { return m_dm.get(); }
 
 private:
+    // The data module on the store, as the program makes it at start; the
+    // document windows read through it.
     std::unique_ptr<tarvo::TDM> m_dm = std::make_unique<tarvo::TDM>();
 };
 
