@@ -46,6 +46,17 @@ private slots:
 private:
     SheetView *sheet(int index) const { return m_form->container()->sheetView(index); }
     void focusCell(SheetView *view, const char *name) { windowtest::focusCell(*m_form, view, name); }
+    // The next change of the workbook fails half-way, once: the first who
+    // hears of it throws "Сбой пересчёта."; `failed` tells that it did.
+    void failNextChange(bool *failed)
+    {
+        connect(m_form->document(), &WorkbookDocument::changed, m_form.get(), [failed] {
+            if (*failed)
+                return;
+            *failed = true;
+            throw std::runtime_error("Сбой пересчёта.");
+        });
+    }
 
     std::unique_ptr<TfmOle> m_form;
 };
@@ -228,18 +239,14 @@ void TstPlanningEditing::formulaBarRefusalKeepsTheText()
     SheetView *calc = sheet(Calculation);
     focusCell(calc, "D12");
     QLineEdit *bar = m_form->container()->formulaBar();
-    QString boxText;
+    test::SeenBox box;
     // The window itself is modal: the box is the other modal widget.
-    test::whenModal([&boxText](QWidget *w) {
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            boxText = box->text();
-        w->close();
-    }, m_form.get());
+    test::whenModal(test::recordBox(&box), m_form.get());
     bar->setFocus();
     bar->selectAll();
     typeText(bar, QStringLiteral("=ОКРУГЛ(C23)"));
     QTest::keyClick(bar, Qt::Key_Return);
-    QVERIFY2(boxText.startsWith(QStringLiteral("Ошибка в формуле.")), qPrintable(boxText));
+    QVERIFY2(box.text.startsWith(QStringLiteral("Ошибка в формуле.")), qPrintable(box.text));
     QCOMPARE(bar->text(), QStringLiteral("=ОКРУГЛ(C23)"));
     QCOMPARE(shown(calc, "D12"), QStringLiteral("357142,86"));
 }
@@ -268,29 +275,19 @@ void TstPlanningEditing::failedEntryIsShownAfterItAndUndone()
     const CellContent before = document->book().content(rate);
     const QString rateShown = shown(calc, "C23");
     const QString resultShown = shown(calc, "D12");
-    // The change fails half-way, once: one who hears it throws.
     bool failed = false;
-    connect(document, &WorkbookDocument::changed, m_form.get(), [&failed] {
-        if (failed)
-            return;
-        failed = true;
-        throw std::runtime_error("Сбой пересчёта.");
-    });
-    QString boxText;
-    test::whenModal([&boxText](QWidget *w) {
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            boxText = box->text();
-        w->close();
-    }, m_form.get());
+    failNextChange(&failed);
+    test::SeenBox box;
+    test::whenModal(test::recordBox(&box), m_form.get());
     // As the cell editor commits its text.
     const bool entered = calc->model()->setData(cell(calc, "C23"), QStringLiteral("9"), Qt::EditRole);
-    const bool boxInsideSetData = !boxText.isEmpty();
-    QTRY_VERIFY(!boxText.isEmpty());
+    const bool boxInsideSetData = !box.text.isEmpty();
+    QTRY_VERIFY(!box.text.isEmpty());
 
     QVERIFY(failed);
     QVERIFY(!entered);
     QVERIFY(!boxInsideSetData);
-    QCOMPARE(boxText, QStringLiteral("Сбой пересчёта."));
+    QCOMPARE(box.text, QStringLiteral("Сбой пересчёта."));
     // The cell, the figures that read it and the undo stack as before.
     QVERIFY(document->book().content(rate) == before);
     QCOMPARE(shown(calc, "C23"), rateShown);
@@ -309,37 +306,31 @@ void TstPlanningEditing::failedMenuCommandIsShownAndTheMenuCloses()
     const CellRef rate{Calculation, 22, 2};
     const CellContent before = document->book().content(rate);
     bool failed = false;
-    connect(document, &WorkbookDocument::changed, m_form.get(), [&failed] {
-        if (failed)
-            return;
-        failed = true;
-        throw std::runtime_error("Сбой пересчёта.");
-    });
-    QString boxText;
-    test::whenModal([&boxText](QWidget *w) {
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            boxText = box->text();
-        w->close();
-    }, m_form.get());
+    failNextChange(&failed);
+    test::SeenBox box;
+    test::whenModal(test::recordBox(&box), m_form.get());
     // "Очистить" chosen in the cell's menu, as a click on it would.
     QString menuName;
-    QTimer::singleShot(50, m_form.get(), [&menuName] {
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, m_form.get(), [&poll, &menuName] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
             return;
+        poll.stop();
         menuName = menu->objectName();
         if (auto *clear = menu->findChild<QAction *>(QStringLiteral("actClear")))
             clear->trigger();
         menu->close();
     });
+    poll.start(20);
     const QPoint at = calc->visualRect(cell(calc, "C23")).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, calc->viewport()->mapToGlobal(at));
     QApplication::sendEvent(calc->viewport(), &event);
-    QTRY_VERIFY(!boxText.isEmpty());
+    QTRY_VERIFY(!box.text.isEmpty());
 
     QCOMPARE(menuName, QStringLiteral("CellMenu"));
     QVERIFY(failed);
-    QCOMPARE(boxText, QStringLiteral("Сбой пересчёта."));
+    QCOMPARE(box.text, QStringLiteral("Сбой пересчёта."));
     QVERIFY(!QApplication::activePopupWidget());
     QVERIFY(document->book().content(rate) == before);
     QVERIFY(!document->undoStack()->canUndo());

@@ -283,16 +283,12 @@ void TstPlanningWindow::refusedFormulaIsShownAndHandedBack()
 {
     SheetView *calc = sheet(Calculation);
     focusCell(calc, "D12");
-    QString boxText;
+    test::SeenBox box;
     // The window itself is modal: the box is the other modal widget.
-    test::whenModal([&boxText](QWidget *w) {
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            boxText = box->text();
-        w->close();
-    }, m_form.get());
+    test::whenModal(test::recordBox(&box), m_form.get());
     enterText(calc, QStringLiteral("=(C23*"));
-    QTRY_VERIFY(!boxText.isEmpty());
-    QVERIFY2(boxText.startsWith(QStringLiteral("Ошибка в формуле.")), qPrintable(boxText));
+    QTRY_VERIFY(!box.text.isEmpty());
+    QVERIFY2(box.text.startsWith(QStringLiteral("Ошибка в формуле.")), qPrintable(box.text));
     // The cell is unchanged, and the text typed is back in its editor.
     QCOMPARE(shown(calc, "D12"), QStringLiteral("357142,86"));
     QTRY_VERIFY(editorOf(calc) && editorOf(calc)->isVisible());
