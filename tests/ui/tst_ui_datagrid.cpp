@@ -130,6 +130,20 @@ QList<GridColumn> buttonColumns(int count)
     return columns;
 }
 
+// A grid of three title-button columns over a few rows, 500 x 200, not shown.
+struct ButtonGrid
+{
+    explicit ButtonGrid(int rows)
+        : model(rows)
+    {
+        grid.setModel(&model);
+        grid.setColumns(buttonColumns(3));
+        grid.resize(500, 200);
+    }
+    FakeRows model;
+    DataGrid grid;
+};
+
 // Centre of the lowest title line of a column, in header viewport coordinates.
 QPoint leafPoint(const DataGrid &grid, int column)
 {
@@ -223,11 +237,8 @@ void TestDataGrid::titleClickMovesMarker()
     QFETCH(SortMarker, reported);
     QFETCH(SortMarker, after);
 
-    FakeRows model(3);
-    DataGrid grid;
-    grid.setModel(&model);
-    grid.setColumns(buttonColumns(3));
-    grid.resize(500, 200);
+    ButtonGrid shown(3);
+    DataGrid &grid = shown.grid;
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     if (markedColumn >= 0)
@@ -287,12 +298,9 @@ void TestDataGrid::titleClickIgnoredOnPlainTitlesAndMergedCells()
 
 void TestDataGrid::autoMarkingOff()
 {
-    FakeRows model(2);
-    DataGrid grid;
-    grid.setModel(&model);
-    grid.setColumns(buttonColumns(3));
+    ButtonGrid shown(2);
+    DataGrid &grid = shown.grid;
     grid.setAutoSortMarking(false);
-    grid.resize(500, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.setSortMarker(0, SortMarker::Down);
@@ -305,11 +313,8 @@ void TestDataGrid::autoMarkingOff()
 
 void TestDataGrid::handlerKeepsMarkersThroughItsBox()
 {
-    FakeRows model(2);
-    DataGrid grid;
-    grid.setModel(&model);
-    grid.setColumns(buttonColumns(3));
-    grid.resize(500, 200);
+    ButtonGrid shown(2);
+    DataGrid &grid = shown.grid;
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.setSortMarker(0, SortMarker::Down);
@@ -342,10 +347,8 @@ void TestDataGrid::handlerKeepsMarkersThroughItsBox()
 
 void TestDataGrid::markerApiKeepsOneColumnMarked()
 {
-    FakeRows model(2);
-    DataGrid grid;
-    grid.setModel(&model);
-    grid.setColumns(buttonColumns(3));
+    ButtonGrid unshown(2);
+    DataGrid &grid = unshown.grid;
     grid.setSortMarker(0, SortMarker::Down);
     grid.setSortMarker(2, SortMarker::Up);
     QCOMPARE(grid.sortMarker(0), SortMarker::None);
@@ -353,7 +356,7 @@ void TestDataGrid::markerApiKeepsOneColumnMarked()
     grid.setSortMarker(0, SortMarker::None);           // clearing another column changes nothing
     QCOMPARE(grid.sortMarker(2), SortMarker::Up);
     // Markers belong to the grid: a re-read of the model keeps them.
-    model.reload(5, 0);
+    unshown.model.reload(5, 0);
     QCOMPARE(grid.sortMarker(2), SortMarker::Up);
     QCOMPARE(grid.titleHeader()->sortMarker(2), SortMarker::Up);
     grid.clearSortMarkers();
