@@ -240,7 +240,8 @@ Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
     for (const QString &table : tables)
         stamp.writes += m_writes.value(table.toUpper());
     // Changes to the file committed by any other connection.
-    QSqlQuery &q = preparedQuery(QStringLiteral("PRAGMA data_version"));
+    const std::shared_ptr<QSqlQuery> kept = preparedQuery(QStringLiteral("PRAGMA data_version"));
+    QSqlQuery &q = *kept;
     const bool read = q.exec() && q.next();
     const QSqlError error = q.lastError();
     stamp.dataVersion = read ? q.value(0).toLongLong() : -1;
@@ -250,21 +251,22 @@ Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
     return stamp;
 }
 
-QSqlQuery &Connection::preparedQuery(const QString &text)
+std::shared_ptr<QSqlQuery> Connection::preparedQuery(const QString &text)
 {
     QSqlDatabase db = database();
     const auto kept = m_prepared.find(text);
     if (kept != m_prepared.end())
-        return *kept->second;
+        return kept->second;
     // The few statements a window reads over and over; others come and go.
     constexpr size_t MaxKept = 64;
     if (m_prepared.size() >= MaxKept)
         m_prepared.clear();
-    auto q = std::make_unique<QSqlQuery>(db);
+    auto q = std::make_shared<QSqlQuery>(db);
     q->setForwardOnly(true);
     if (!q->prepare(text))
         throw DataError::fromSql(q->lastError());
-    return *m_prepared.emplace(text, std::move(q)).first->second;
+    m_prepared.emplace(text, q);
+    return q;
 }
 
 void Connection::close()

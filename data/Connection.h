@@ -97,9 +97,12 @@ public:
     // A forward-only query of `text`, prepared once and kept for the next
     // reading of the same text while the connection stays open (the store
     // parses a statement in about the time it reads a page of it). The
-    // caller binds, executes, reads and finishes it before it asks for
-    // another. Throws DataError when the store cannot prepare the text.
-    QSqlQuery &preparedQuery(const QString &text);
+    // caller binds, executes, reads and finishes it, holding the pointer
+    // while it does: another statement asked for meanwhile (a savepoint
+    // around a write) may drop it from the kept ones, but never frees it
+    // under its holder. Throws DataError when the store cannot prepare the
+    // text.
+    std::shared_ptr<QSqlQuery> preparedQuery(const QString &text);
 
 Q_SIGNALS:
     void opened();
@@ -120,7 +123,7 @@ private:
     quint64 m_opening = 0;             // this opening, among all of the process
     quint64 m_anyTableWrites = 0;      // procedures run
     QHash<QString, quint64> m_writes;  // by table name in capitals
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 
 } // namespace tarvo

@@ -86,7 +86,8 @@ QString RowSource::withoutEnd(QString text)
 
 RowSource::Result RowSource::run(const QString &text, const QVariantList &params, qsizetype extraColumns) const
 {
-    QSqlQuery &q = connectionOf(m_connection).preparedQuery(text);
+    const std::shared_ptr<QSqlQuery> kept = connectionOf(m_connection).preparedQuery(text);
+    QSqlQuery &q = *kept;
     // Finished whichever way the reading ends, ready for the next one.
     struct Finish
     {

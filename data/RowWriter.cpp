@@ -15,23 +15,19 @@ namespace tarvo {
 
 namespace {
 
-// Runs a prepared write that must reach exactly one row of `table`, inside
-// a savepoint: a write that reaches several rows (two identical rows of a
-// table without a key) is undone and refused, so nothing changes. A write
-// that reaches no row is refused unless `noneIsFine`.
 // A kept statement of the connection, finished once run (see
 // Connection::preparedQuery).
 bool runKept(Connection *connection, const char *text)
 {
-    QSqlQuery &q = connection->preparedQuery(QString::fromLatin1(text));
-    const bool ok = q.exec();
-    q.finish();
+    const std::shared_ptr<QSqlQuery> q = connection->preparedQuery(QString::fromLatin1(text));
+    const bool ok = q->exec();
+    q->finish();
     return ok;
 }
 
 void throwKeptError(Connection *connection, const char *text)
 {
-    throw DataError::fromSql(connection->preparedQuery(QString::fromLatin1(text)).lastError());
+    throw DataError::fromSql(connection->preparedQuery(QString::fromLatin1(text))->lastError());
 }
 
 // Runs a prepared write that must reach exactly one row of `table`, inside
@@ -122,8 +118,12 @@ void RowWriter::update(const QList<Value> &values, const QList<Value> &where) co
     QSqlDriver *driver = db.driver();
     const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
     const QSqlRecord rec = recordOf(values);
-    QSqlQuery &q = m_connection->preparedQuery(driver->sqlStatement(QSqlDriver::UpdateStatement, table, rec, true)
-                                               + QStringLiteral(" WHERE ") + conditions(driver, where));
+    // Held until the write is over: the savepoint around it is asked for
+    // meanwhile.
+    const std::shared_ptr<QSqlQuery> kept = m_connection->preparedQuery(
+        driver->sqlStatement(QSqlDriver::UpdateStatement, table, rec, true) + QStringLiteral(" WHERE ")
+        + conditions(driver, where));
+    QSqlQuery &q = *kept;
     int p = 0;
     for (int i = 0; i < rec.count(); ++i)
         q.bindValue(p++, rec.value(i));
@@ -138,8 +138,9 @@ void RowWriter::remove(const QList<Value> &where) const
     QSqlDatabase db = m_connection->database();
     QSqlDriver *driver = db.driver();
     const QString table = driver->escapeIdentifier(m_table, QSqlDriver::TableName);
-    QSqlQuery &q = m_connection->preparedQuery(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
-                                               + conditions(driver, where));
+    const std::shared_ptr<QSqlQuery> kept = m_connection->preparedQuery(
+        QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + conditions(driver, where));
+    QSqlQuery &q = *kept;
     for (int i = 0; i < where.size(); ++i)
         q.bindValue(i, storevalue::toStore(where[i].value));
     execOneRow(m_connection, q, m_table, false, true);

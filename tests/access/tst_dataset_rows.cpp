@@ -4,6 +4,7 @@
 
 #include "tests/access/DataSetFixture.h"
 
+#include "data/Connection.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "orders/OrdersSql.h"
@@ -260,6 +261,27 @@ private Q_SLOTS:
         setup.post();
         QCOMPARE(storeRows(QStringLiteral("SELECT OurName, NsP FROM SETUP ORDER BY rowid")),
                  (QList<QVariantList>{{text("ООО «Василёк»"), 500}, {text("ООО «Ромашка»"), 600}}));
+    }
+
+    // A write stays whole whatever was read before it: the statements the
+    // connection keeps may be dropped while the savepoint around a write is
+    // prepared, never the write's own statement under it. Every count of
+    // statements read between two writes is tried, so that one of them
+    // makes the kept ones overflow exactly there.
+    void writeAfterAnyNumberOfOtherStatements()
+    {
+        Connection *c = Connection::defaultConnection();
+        QVERIFY(c);
+        const QString firstLine = QStringLiteral("SELECT QUANTITY FROM ORDER_LINE ORDER BY ID_ORDER_LINE LIMIT 1");
+        for (int n = 0; n < 140; ++n) {
+            c->close();
+            postFirstLineQuantity(1000 + n);
+            for (int i = 0; i < n; ++i)
+                c->preparedQuery(QStringLiteral("SELECT %1").arg(i));
+            QString error = errorOf([n] { postFirstLineQuantity(2000 + n); });
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(n).arg(error)));
+            QCOMPARE(storeRows(firstLine), (QList<QVariantList>{{2000 + n}}));
+        }
     }
 
     void modifiedFlag()
