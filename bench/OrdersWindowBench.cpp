@@ -52,7 +52,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-
 #include <algorithm>
 #include <ctime>
 #include <functional>

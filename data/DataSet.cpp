@@ -7,6 +7,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
+#include "data/ErrorMessage.h"
 #include "data/StoreValue.h"
 
 namespace tarvo {
@@ -363,15 +364,10 @@ bool DataSet::ensureRow(int row) const
     try {
         const_cast<DataSet *>(this)->readPage(row);
         return m_rows.isLoaded(row);
-    } catch (const DataError &e) {
+    } catch (...) {
         // Asked for by a view while it draws: nothing may be thrown there.
         // The page shows empty and the error is told once the drawing is over.
-        const QString message = e.message();
-        QMetaObject::invokeMethod(const_cast<DataSet *>(this),
-                                  [self = const_cast<DataSet *>(this), message] { Q_EMIT self->readFailed(message); },
-                                  Qt::QueuedConnection);
-    } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
+        const QString message = currentErrorMessage();
         QMetaObject::invokeMethod(const_cast<DataSet *>(this),
                                   [self = const_cast<DataSet *>(this), message] { Q_EMIT self->readFailed(message); },
                                   Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #include "ui/DataGrid.h"
 
 #include "data/CurrentRowModel.h"
+#include "data/ErrorMessage.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridHeader.h"
 #include "ui/Guard.h"
@@ -393,7 +394,7 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     } catch (...) {
         // The model stays where it is (a refused post keeps its row in
         // editing with what was entered); the grid follows it back below.
-        reportRefusal(currentExceptionMessage());
+        reportRefusal(currentErrorMessage());
     }
     if (rows->currentRow() != current.row()) {
         // The model did not go there (or went elsewhere): follow it once the

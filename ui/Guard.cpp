@@ -25,14 +25,9 @@ void showErrorBoxLater(const QObject *context, const QString &message)
     QTimer::singleShot(0, context, [message] { showErrorBox(message); });
 }
 
-QString currentExceptionMessage()
-{
-    return currentErrorMessage();
-}
-
 void showCurrentException()
 {
-    showErrorBox(currentExceptionMessage());
+    showErrorBox(currentErrorMessage());
 }
 
 bool guard(const std::function<void()> &handler)

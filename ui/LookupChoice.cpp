@@ -1,6 +1,7 @@
 #include "ui/LookupChoice.h"
 
 #include "data/DataSet.h"
+#include "data/ErrorMessage.h"
 #include "ui/GridDelegate.h"
 #include "ui/Guard.h"
 
@@ -75,7 +76,7 @@ void LookupChoice::rebuild()
     } catch (...) {
         m_key = QVariant();
         Q_EMIT changed();
-        showErrorBoxLater(this, currentExceptionMessage());
+        showErrorBoxLater(this, currentErrorMessage());
     }
 }
 
@@ -122,7 +123,7 @@ void LookupChoice::activate(int index)
             const QSignalBlocker quiet(this);
             setCurrentIndex(entryOf(m_key));
         }
-        showErrorBoxLater(this, currentExceptionMessage());
+        showErrorBoxLater(this, currentErrorMessage());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "planning/engine/CellInput.h"
 #include "planning/engine/NumberFormat.h"
 #include "planning/ui/WorkbookDocument.h"
+#include "data/ErrorMessage.h"
 #include "ui/Guard.h"
 
 #include <QLocale>
@@ -115,7 +116,7 @@ bool SheetModel::setData(const QModelIndex &index, const QVariant &value, int ro
         }
         return true;
     } catch (...) {
-        ui::showErrorBoxLater(this, ui::currentExceptionMessage());
+        ui::showErrorBoxLater(this, currentErrorMessage());
     }
     return false;
 }

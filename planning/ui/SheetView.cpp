@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>

@@ -13,7 +13,6 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
