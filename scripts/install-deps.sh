@@ -6,7 +6,9 @@
 # is already there.
 set -eu
 TESTS=no
-PKGS="qt6-base-dev libqt6sql6-sqlite libsqlite3-dev qt6-translations-l10n fonts-liberation2 fontconfig cmake g++ ninja-build libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config"
+# libxcursor1: the cursor library Qt's X11 plugin loads while it runs (it
+# would do without, with plainer cursors); no library links it.
+PKGS="qt6-base-dev libqt6sql6-sqlite libxcursor1 libsqlite3-dev qt6-translations-l10n fonts-liberation2 fontconfig cmake g++ ninja-build libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config"
 for set in "$@"; do
     case "$set" in
         --tests) TESTS=yes; PKGS="$PKGS sqlite3 xvfb xauth xdotool imagemagick poppler-utils locales unzip libreoffice-calc-nogui" ;;
