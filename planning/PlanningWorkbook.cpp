@@ -9,7 +9,7 @@ namespace {
 enum Kind { Text, Number, Formula };
 
 // One filled cell: its address, what it holds and its number format.
-struct Entry
+struct FilledCell
 {
     const char *cell;
     Kind kind;
@@ -19,7 +19,7 @@ struct Entry
 };
 
 // "Требуется определить": the results.
-constexpr Entry Results[] = {
+constexpr FilledCell Results[] = {
     {"A1", Text, "Показатель", 0, nullptr},
     {"B1", Text, "Наименование показателя", 0, nullptr},
     {"C1", Text, "Формула", 0, nullptr},
@@ -42,7 +42,7 @@ constexpr Entry Results[] = {
 };
 
 // "Дано": the inputs. Column B repeats them for reading; the formulas read column C.
-constexpr Entry Givens[] = {
+constexpr FilledCell Givens[] = {
     {"A1", Text, "1. Название фирмы/предприятия", 0, nullptr},
     {"B1", Text, "ООО «Ромашка»", 0, nullptr},
     {"A2", Text, "2. Вид деятельности", 0, nullptr},
@@ -69,7 +69,7 @@ constexpr Entry Givens[] = {
 };
 
 // "Расчет": the calculation, the rates and the two rate changes.
-constexpr Entry Calculation[] = {
+constexpr FilledCell Calculation[] = {
     {"A1", Text, "Показатель", 0, nullptr},
     {"B1", Text, "Наименование показателя", 0, nullptr},
     {"C1", Text, "Формула", 0, nullptr},
@@ -298,7 +298,7 @@ int column(const char *name)
     return parseCellName(QString::fromUtf8(name) + u'1').value().col;
 }
 
-void fill(Workbook &book, int sheet, std::span<const Entry> entries, std::span<const Width> widths,
+void fill(Workbook &book, int sheet, std::span<const FilledCell> entries, std::span<const Width> widths,
           std::span<const int> headings, std::span<const Box> boxes, const char *printArea)
 {
     SheetLayout &layout = book.layout(sheet);
@@ -307,7 +307,7 @@ void fill(Workbook &book, int sheet, std::span<const Entry> entries, std::span<c
     for (const Box &b : boxes)
         layout.textBoxes.append({QString::fromUtf8(b.text), parseRangeName(QString::fromUtf8(b.cells)).value()});
     layout.printArea = parseRangeName(QString::fromUtf8(printArea)).value();
-    for (const Entry &e : entries) {
+    for (const FilledCell &e : entries) {
         const CellPos pos = at(e.cell);
         const CellRef ref{sheet, pos.row, pos.col};
         CellStyle style;

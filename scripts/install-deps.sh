@@ -2,18 +2,20 @@
 # Installs the Debian packages that building and running the program need;
 # with --tests also those its tests and look-over tools use (the spreadsheet
 # program of the workbook's cross-check among them), with --package those
-# that build and check the Debian package. Does nothing when every package
-# is already there.
+# that build and check the Debian package, with --fuzz clang and its
+# libFuzzer runtime for the fuzz harnesses (the preset "fuzz"). Does nothing
+# when every package is already there.
 set -eu
 TESTS=no
 # libxcursor1: the cursor library Qt's X11 plugin loads while it runs (it
 # would do without, with plainer cursors); no library links it.
-PKGS="qt6-base-dev libqt6sql6-sqlite libxcursor1 libsqlite3-dev qt6-translations-l10n fonts-liberation2 fontconfig cmake g++ ninja-build libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config"
+PKGS="qt6-base-dev libqt6sql6-sqlite libxcursor1 libsqlite3-dev qt6-translations-l10n fonts-liberation2 fontconfig cmake g++ ninja-build mold libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config"
 for set in "$@"; do
     case "$set" in
         --tests) TESTS=yes; PKGS="$PKGS sqlite3 xvfb xauth xdotool imagemagick poppler-utils locales unzip libreoffice-calc-nogui" ;;
         --package) PKGS="$PKGS dpkg-dev file desktop-file-utils appstream lintian" ;;
-        *) echo "install-deps.sh: неизвестный набор «$set» (--tests, --package)" >&2; exit 2 ;;
+        --fuzz) PKGS="$PKGS clang-14 libclang-rt-14-dev" ;;
+        *) echo "install-deps.sh: неизвестный набор «$set» (--tests, --package, --fuzz)" >&2; exit 2 ;;
     esac
 done
 missing=""

@@ -63,7 +63,7 @@ qint64 tenThousandthsHalfEven(qint64 value)
 }
 
 // The statements of the fill; each throws StoreError naming the statement.
-void run(const QSqlDatabase &db, const QString &sql)
+void execute(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
@@ -77,7 +77,7 @@ void prepare(QSqlQuery &q, const QString &sql)
         throw StoreError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
 }
 
-void run(QSqlQuery &q, const QVariantList &values)
+void execute(QSqlQuery &q, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
@@ -94,7 +94,7 @@ struct Good
 void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed)
 {
     QRandomGenerator random(seed);
-    run(db, QStringLiteral(
+    execute(db, QStringLiteral(
         "UPDATE SETUP SET OurName = 'ООО «Тарво-Трейд»', OurINN = '7701234560', "
         "OurBank = 'АКБ «Московский Кредит» (ОАО)', OurBIK = '044525219', "
         "OurKorrSch = '30101810500000000219', OurRs = '40702810500000012345', "
@@ -133,7 +133,7 @@ void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, 
                                         .arg(random.bounded(100), 2, 10, QLatin1Char('0'))
                                         .arg(random.bounded(100), 2, 10, QLatin1Char('0'));
         const QDate birthday = QDate(1950, 1, 1).addDays(random.bounded(16000));
-        run(insertDistributor, {fio, address, phone, birthday.toString(Qt::ISODate)});
+        execute(insertDistributor, {fio, address, phone, birthday.toString(Qt::ISODate)});
     }
 
     // Goods: one for every two thousand lines, about 80 % taxed.
@@ -148,7 +148,7 @@ void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, 
                                                       : 500 + random.bounded(299500);
         const Good g{kopecks * 100, random.bounded(10) < 8};
         goods.push_back(g);
-        run(insertGood, {name, g.price, g.taxed ? 1 : 0});
+        execute(insertGood, {name, g.price, g.taxed ? 1 : 0});
     }
 
     // Orders over the four years up to today, numbered in date order; each
@@ -171,12 +171,12 @@ void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, 
     QMap<QString, qint64> monthTax;   // "yyyy-MM-01" -> the month's tax
     for (qint64 o = 0; o < size.orders; ++o) {
         const QDate date = first.addDays(days[size_t(o)]);
-        run(insertOrder, {o + 1, date.toString(Qt::ISODate), 1 + random.bounded(distributors)});
+        execute(insertOrder, {o + 1, date.toString(Qt::ISODate), 1 + random.bounded(distributors)});
         const QString month = QDate(date.year(), date.month(), 1).toString(Qt::ISODate);
         for (int l = 0; l < lineCounts[size_t(o)]; ++l) {
             const int good = random.bounded(goodCount);
             const int quantity = random.bounded(10) == 0 ? 50 + random.bounded(151) : 1 + random.bounded(30);
-            run(insertLine, {o + 1, good + 1, quantity});
+            execute(insertLine, {o + 1, good + 1, quantity});
             if (goods[size_t(good)].taxed)
                 monthTax[month] += tenThousandthsHalfEven(quantity * goods[size_t(good)].price * rate);
         }
@@ -188,7 +188,7 @@ void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, 
     QSqlQuery insertAvans(db);
     prepare(insertAvans, QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (?, ?)"));
     for (auto it = monthTax.cbegin(); it != monthTax.cend() && it.key() < lastAccrued; ++it)
-        run(insertAvans, {it.key(), it.value()});
+        execute(insertAvans, {it.key(), it.value()});
     insertDistributor.finish();
     insertGood.finish();
     insertOrder.finish();
@@ -226,7 +226,7 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
         StoreConnection connection(temp.fileName(), StoreConnection::ReadWrite);
         connection.open();
         const QSqlDatabase db = connection.db();
-        run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        execute(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         transaction(db, QStringLiteral("BEGIN"), [&] { fill(db, size, today, seed); });
     }
 

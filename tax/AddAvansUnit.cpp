@@ -9,7 +9,7 @@ using namespace fields::tax;
 
 namespace {
 
-AvansConfirm::Design design()
+AvansConfirm::Design addAvansDesign()
 {
     AvansConfirm::Design d;
     d.objectName = QStringLiteral("fmAddAvans");
@@ -27,7 +27,7 @@ AvansConfirm::Design design()
 } // namespace
 
 TfmAddAvans::TfmAddAvans(QWidget *parent)
-    : AvansConfirm(design(), parent)
+    : AvansConfirm(addAvansDesign(), parent)
 {
 }
 

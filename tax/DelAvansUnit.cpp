@@ -9,7 +9,7 @@ using namespace fields::tax;
 
 namespace {
 
-AvansConfirm::Design design()
+AvansConfirm::Design delAvansDesign()
 {
     AvansConfirm::Design d;
     d.objectName = QStringLiteral("fmDelAvans");
@@ -27,7 +27,7 @@ AvansConfirm::Design design()
 } // namespace
 
 TfmDelAvans::TfmDelAvans(QWidget *parent)
-    : AvansConfirm(design(), parent)
+    : AvansConfirm(delAvansDesign(), parent)
 {
 }
 

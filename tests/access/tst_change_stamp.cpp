@@ -4,6 +4,7 @@
 // stays the same for writes to other tables, so that what was read from
 // them may be kept exactly as long as it is still what the store holds.
 
+#include "tests/common/TestMain.h"
 #include "data/Connection.h"
 #include "data/DataSet.h"
 #include "tests/access/DataSetFixture.h"
@@ -105,5 +106,5 @@ private:
     DataSetFixture m_fixture;
 };
 
-QTEST_MAIN(TestChangeStamp)
+TARVO_TEST_CORE_MAIN(TestChangeStamp)
 #include "tst_change_stamp.moc"

@@ -1,6 +1,7 @@
 // The alphabetical order of texts: the comparison itself, a list read through
 // the program's connection, and the same statement in the stock sqlite3
 // shell, which knows only SQLite's own NOCASE.
+#include "tests/common/TestMain.h"
 #include "data/Collation.h"
 #include "data/Connection.h"
 #include "data/DataSet.h"
@@ -225,5 +226,5 @@ private:
     QString m_saved;
 };
 
-QTEST_GUILESS_MAIN(TestCollation)
+TARVO_TEST_CORE_MAIN(TestCollation)
 #include "tst_collation.moc"

@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
@@ -396,5 +397,5 @@ private:
     QString m_saved;
 };
 
-QTEST_GUILESS_MAIN(TestConnection)
+TARVO_TEST_CORE_MAIN(TestConnection)
 #include "tst_connection.moc"

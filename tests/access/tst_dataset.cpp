@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "tests/access/DataSetFixture.h"
 
 #include "data/Connection.h"
@@ -303,5 +304,5 @@ private:
     DataSetFixture m_fixture;
 };
 
-QTEST_GUILESS_MAIN(TestDataSet)
+TARVO_TEST_CORE_MAIN(TestDataSet)
 #include "tst_dataset.moc"

@@ -2,6 +2,7 @@
 // misread quoted, text in the alphabetical order, descending), the rows the
 // store then returns, and the names it refuses without touching its text.
 
+#include "tests/common/TestMain.h"
 #include "tests/access/DataSetFixture.h"
 
 #include "data/DataSet.h"
@@ -151,5 +152,5 @@ private:
     DataSetFixture m_fixture;
 };
 
-QTEST_MAIN(TestDataSetOrder)
+TARVO_TEST_CORE_MAIN(TestDataSetOrder)
 #include "tst_dataset_order.moc"

@@ -5,6 +5,7 @@
 // touches its record only, and a page that cannot be read is told, not
 // thrown.
 
+#include "tests/common/TestMain.h"
 #include "data/DataSet.h"
 #include "data/RowSource.h"
 #include "tests/access/DataSetFixture.h"
@@ -289,5 +290,5 @@ private:
     DataSetFixture m_fixture;
 };
 
-QTEST_MAIN(TestDataSetPages)
+TARVO_TEST_CORE_MAIN(TestDataSetPages)
 #include "tst_dataset_pages.moc"

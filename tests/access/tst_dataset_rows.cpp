@@ -2,6 +2,7 @@
 // writes that must reach exactly one row, the modified flag, and order totals
 // from one grouped read.
 
+#include "tests/common/TestMain.h"
 #include "tests/access/DataSetFixture.h"
 
 #include "data/Connection.h"
@@ -382,5 +383,5 @@ private:
     DataSetFixture m_fixture;
 };
 
-QTEST_GUILESS_MAIN(TestDataSetRows)
+TARVO_TEST_CORE_MAIN(TestDataSetRows)
 #include "tst_dataset_rows.moc"

@@ -1,5 +1,6 @@
 // Integers cross between the store and memory as 64-bit numbers, as SQLite
 // keeps them: values above 2^31 read back, convert and are written exactly.
+#include "tests/common/TestMain.h"
 #include "tests/access/DataSetFixture.h"
 
 #include "data/DataError.h"
@@ -97,5 +98,5 @@ private:
     DataSetFixture m_fixture;
 };
 
-QTEST_GUILESS_MAIN(TestIntegers)
+TARVO_TEST_CORE_MAIN(TestIntegers)
 #include "tst_integers.moc"

@@ -2,6 +2,7 @@
 // happened and what to do, the original text in brackets. Each row provokes
 // the real error in a small store where it can; the store's own Russian
 // refusals pass unchanged.
+#include "tests/common/TestMain.h"
 #include "data/DataError.h"
 
 #include <QFile>
@@ -208,5 +209,5 @@ private:
     int m_count = 0;
 };
 
-QTEST_GUILESS_MAIN(TestStoreErrors)
+TARVO_TEST_CORE_MAIN(TestStoreErrors)
 #include "tst_store_errors.moc"

@@ -2,6 +2,7 @@
 // store's rules (by another client, or by a damaged store): reading them is
 // a clear error naming the row and the field, never a nonsense date, a blank
 // price or undefined behaviour.
+#include "tests/common/TestMain.h"
 #include "DataSetFixture.h"
 
 #include "data/DataSet.h"
@@ -100,5 +101,5 @@ private:
     DataSetFixture m_fixture;
 };
 
-QTEST_GUILESS_MAIN(TestStoredValues)
+TARVO_TEST_CORE_MAIN(TestStoredValues)
 #include "tst_stored_values.moc"

@@ -1,5 +1,6 @@
 // The application object as the user meets it: its name is the program's
 // Russian caption, and Qt's own dialogs speak Russian.
+#include "tests/common/TestMain.h"
 #include "app/Application.h"
 #include "report/Document.h"
 #include "report/ui/PreviewDialog.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     tarvo::TApplication app(argc, argv);
     TestApplication test;

@@ -1,6 +1,7 @@
 // The desktop menu's launcher: the user's store folder under the XDG data
 // home, made with an empty store at the first start and left alone after
 // that, and the program started in it.
+#include "tests/common/TestMain.h"
 #include "app/launcher/UserStore.h"
 #include "store/Store.h"
 
@@ -162,6 +163,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLauncher)
+TARVO_TEST_CORE_MAIN(TestLauncher)
 
 #include "tst_launcher.moc"

@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "app/Application.h"
 #include "app/MainUnit.h"
 #include "app/Shell.h"
@@ -271,7 +272,7 @@ private:
     QWidget *m_first = nullptr;
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     TApplication app(argc, argv);
     TestShell test;

@@ -2,6 +2,8 @@
 // answer on stdout with exit code 0; an unknown option, a missing or
 // unexpected value and a wrong number are refused on stderr with exit code 2,
 // before anything is written to the working folder or the folders named.
+#include "tests/common/TestMain.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -146,6 +148,6 @@ private:
     QTemporaryDir m_runtime;
 };
 
-QTEST_GUILESS_MAIN(TestCliTools)
+TARVO_TEST_CORE_MAIN(TestCliTools)
 
 #include "tst_cli_tools.moc"

@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "data/DateTime.h"
 
 #include <QTest>
@@ -211,5 +212,5 @@ void TstDateTime::range()
         QCOMPARE(DateTime::fromIso(d.toIso())->wholeDays(), d.wholeDays());
 }
 
-QTEST_APPLESS_MAIN(TstDateTime)
+TARVO_TEST_APPLESS_MAIN(TstDateTime)
 #include "tst_datetime.moc"

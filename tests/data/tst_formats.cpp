@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "data/Formats.h"
 
 #include <QTest>
@@ -289,5 +290,5 @@ void TstFormats::floatGeneral()
     QCOMPARE(fmt::floatGeneral(value, locale), text);
 }
 
-QTEST_APPLESS_MAIN(TstFormats)
+TARVO_TEST_APPLESS_MAIN(TstFormats)
 #include "tst_formats.moc"

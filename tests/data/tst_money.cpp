@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "data/DataError.h"
 #include "data/MoneyError.h"
 #include "data/Money.h"
@@ -354,5 +355,5 @@ void TstMoney::storedRealBeyondTheRange()
                              tarvo::storevalue::fromStore(QVariant(-9.3e18), FieldType::Currency));
 }
 
-QTEST_APPLESS_MAIN(TstMoney)
+TARVO_TEST_APPLESS_MAIN(TstMoney)
 #include "tst_money.moc"

@@ -1,6 +1,7 @@
 // The one way output files are written: never over a store, a regular file
 // replaced whole or not at all, a device or a named pipe written into, and
 // every failure told in Russian with its real cause.
+#include "tests/common/TestMain.h"
 #include "data/OutputFile.h"
 
 #include <QDir>
@@ -239,5 +240,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOutputFile)
+TARVO_TEST_CORE_MAIN(TestOutputFile)
 #include "tst_output_file.moc"

@@ -2,6 +2,7 @@
 // list: Delete asks first and re-reads only after a delete, and a change the
 // user cancels writes nothing and leaves the list as it was.
 
+#include "tests/common/TestMain.h"
 #include "DirectoriesTest.h"
 
 #include "data/DataSet.h"
@@ -160,5 +161,5 @@ void TestBothLists::changeCancelledWritesNothing()
     QCOMPARE(data->row(), 2);
 }
 
-QTEST_MAIN(TestBothLists)
+TARVO_TEST_WIDGETS_MAIN(TestBothLists)
 #include "tst_directories_both.moc"

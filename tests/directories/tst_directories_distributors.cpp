@@ -4,6 +4,7 @@
 // save that brings the dialog back with what was typed. What both lists do
 // alike is in tst_directories_both.cpp.
 
+#include "tests/common/TestMain.h"
 #include "DirectoriesTest.h"
 
 #include "data/DataSet.h"
@@ -534,5 +535,5 @@ void TestDistributors::refusedSaveBringsTheDialogBack()
     QCOMPARE(m_world->store.scalar(QStringLiteral("SELECT count(*) FROM DISTRIBUTOR")).toInt(), change ? 2 : 3);
 }
 
-QTEST_MAIN(TestDistributors)
+TARVO_TEST_WIDGETS_MAIN(TestDistributors)
 #include "tst_directories_distributors.moc"

@@ -4,6 +4,7 @@
 // with what was typed. What both lists do alike is in
 // tst_directories_both.cpp.
 
+#include "tests/common/TestMain.h"
 #include "DirectoriesTest.h"
 
 #include "data/DataSet.h"
@@ -492,5 +493,5 @@ void TestGoods::nameStopsAtItsColumnSize()
              typed.left(50));
 }
 
-QTEST_MAIN(TestGoods)
+TARVO_TEST_WIDGETS_MAIN(TestGoods)
 #include "tst_directories_goods.moc"

@@ -2,6 +2,7 @@
 // sort order chosen by title clicks and redone on every showing, the buttons
 // of an empty list, the double click and a list whose table cannot be read.
 
+#include "tests/common/TestMain.h"
 #include "DirectoriesTest.h"
 
 #include "data/DMUnit.h"
@@ -489,5 +490,5 @@ void TestLists::unreadableTableStillShowsTheWindow()
     QVERIFY(!QFile::exists(empty.filePath(QStringLiteral("Tarvo.mdb"))));
 }
 
-QTEST_MAIN(TestLists)
+TARVO_TEST_WIDGETS_MAIN(TestLists)
 #include "tst_directories_lists.moc"

@@ -2,6 +2,7 @@
 // alphabetical order, the store's refusals in Russian, the focus at every
 // showing, whole column titles and what a screen reader reads.
 
+#include "tests/common/TestMain.h"
 #include "DirectoriesTest.h"
 
 #include "data/Connection.h"
@@ -446,5 +447,5 @@ void TestDirectoriesUser::namedControlsHaveRussianNames()
     QCOMPARE(unnamed, QStringList());
 }
 
-QTEST_MAIN(TestDirectoriesUser)
+TARVO_TEST_WIDGETS_MAIN(TestDirectoriesUser)
 #include "tst_directories_user.moc"

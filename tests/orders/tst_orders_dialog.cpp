@@ -2,6 +2,7 @@
 // sets from the values the orders window hands in, the OK rule, the lock
 // date in the calendar and at showing, and what is read back.
 
+#include "tests/common/TestMain.h"
 #include "OrdersTest.h"
 
 #include "data/Formats.h"
@@ -280,5 +281,5 @@ void TestOrderDialog::listReadAtEveryShowing()
     QCOMPARE(choice()->key().toString(), QString::number(added));
 }
 
-QTEST_MAIN(TestOrderDialog)
+TARVO_TEST_WIDGETS_MAIN(TestOrderDialog)
 #include "tst_orders_dialog.moc"

@@ -1,6 +1,7 @@
 // The orders window at its designed size shows every figure whole: the
 // largest totals, quantities and amounts, and the titles of the number
 // columns; the distributors' names and addresses give up the width.
+#include "tests/common/TestMain.h"
 #include "orders/OrdersFields.h"
 #include "tests/common/GridFigures.h"
 #include "tests/orders/OrdersTest.h"
@@ -72,5 +73,5 @@ private:
     std::unique_ptr<OrdersWorld> w;
 };
 
-QTEST_MAIN(TestOrdersFigures)
+TARVO_TEST_WIDGETS_MAIN(TestOrdersFigures)
 #include "tst_orders_figures.moc"

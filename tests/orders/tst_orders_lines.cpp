@@ -2,6 +2,7 @@
 // after line posts and deletes, exact line amounts, goods named alike, refused
 // and pending lines, the grid's editing keys and the navigator.
 
+#include "tests/common/TestMain.h"
 #include "OrdersTest.h"
 
 #include "data/DataSetModel.h"
@@ -627,5 +628,5 @@ void TestOrderLines::linesKeepTheirEntryOrder()
     QCOMPARE(test::columnValues(lines, IdGood), (QVariantList{cream, bread}));
 }
 
-QTEST_MAIN(TestOrderLines)
+TARVO_TEST_WIDGETS_MAIN(TestOrderLines)
 #include "tst_orders_lines.moc"

@@ -5,6 +5,7 @@
 // row, and the window opened again shows orders and names changed
 // meanwhile, by this program or another.
 
+#include "tests/common/TestMain.h"
 #include "OrdersTest.h"
 
 #include "data/Collation.h"
@@ -291,5 +292,5 @@ void TestOrderPages::reopeningShowsWhatChangedMeanwhile()
     QCOMPARE(seen.size(), Orders + 1);
 }
 
-QTEST_MAIN(TestOrderPages)
+TARVO_TEST_WIDGETS_MAIN(TestOrderPages)
 #include "tst_orders_pages.moc"

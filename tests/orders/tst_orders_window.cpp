@@ -2,6 +2,7 @@
 // layout, the lock of closed orders, an empty list, the order commands with
 // the positions they leave, printing, and the sort that survives a close.
 
+#include "tests/common/TestMain.h"
 #include "OrdersTest.h"
 
 #include "data/DataSetModel.h"
@@ -490,5 +491,5 @@ void TestOrdersWindow::orderBeyondTheMoneyRange()
     QCOMPARE(model->index(w->orderRow(big), OSumm).data().toString(), QStringLiteral("###"));
 }
 
-QTEST_MAIN(TestOrdersWindow)
+TARVO_TEST_WIDGETS_MAIN(TestOrdersWindow)
 #include "tst_orders_window.moc"

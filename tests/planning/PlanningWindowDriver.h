@@ -4,6 +4,7 @@
 
 #include "planning/ExcelUnit.h"
 #include "planning/engine/CellRef.h"
+#include "tests/planning/WorkbookCells.h"
 #include "planning/ui/SheetView.h"
 #include "planning/ui/WorkbookView.h"
 #include "tests/common/Gui.h"
@@ -43,9 +44,7 @@ inline QLineEdit *editorOf(SheetView *view)
     return nullptr;
 }
 
-// The Russian thousands separator is a no-break blank, written "_" here.
-inline QString nb(const QString &text) { return QString(text).replace(u'_', QChar(0x00A0)); }
-
+using cells::nb;
 
 // Shows the window and gives the keyboard to a sheet with the cell current.
 inline void focusCell(TfmOle &form, SheetView *view, const char *name)

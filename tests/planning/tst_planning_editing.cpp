@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "planning/ExcelUnit.h"
 #include "planning/engine/Workbook.h"
 #include "planning/ui/SheetView.h"
@@ -337,6 +338,6 @@ void TstPlanningEditing::failedMenuCommandIsShownAndTheMenuCloses()
     QVERIFY(!document->undoStack()->canRedo());
 }
 
-QTEST_MAIN(TstPlanningEditing)
+TARVO_TEST_WIDGETS_MAIN(TstPlanningEditing)
 
 #include "tst_planning_editing.moc"

@@ -1,3 +1,5 @@
+#include "tests/common/TestMain.h"
+#include "tests/planning/WorkbookCells.h"
 #include "planning/engine/CellInput.h"
 #include "planning/engine/NumberFormat.h"
 #include "planning/engine/Workbook.h"
@@ -5,6 +7,7 @@
 #include <QTest>
 
 using namespace tarvo::planning;
+using namespace tarvo::planning::cells;
 
 Q_DECLARE_METATYPE(tarvo::planning::Cell::Kind)
 
@@ -12,8 +15,6 @@ Q_DECLARE_METATYPE(tarvo::planning::Cell::Kind)
 namespace {
 QLocale ru() { return QLocale(QLocale::Russian, QLocale::Russia); }
 QLocale us() { return QLocale(QLocale::English, QLocale::UnitedStates); }
-// The Russian thousands separator is a no-break blank, written "_" here.
-QString nb(const QString &text) { return QString(text).replace(u'_', QChar(0x00A0)); }
 }
 
 class TstPlanningFormat : public QObject
@@ -260,5 +261,5 @@ void TstPlanningFormat::percentTypedIntoAGeneralCell()
     QCOMPARE(NumberFormat(book.style({s, 0, 0}).format).display(book.value({s, 0, 0}), ru()), shown);
 }
 
-QTEST_APPLESS_MAIN(TstPlanningFormat)
+TARVO_TEST_APPLESS_MAIN(TstPlanningFormat)
 #include "tst_planning_format.moc"

@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "planning/engine/Evaluator.h"
 #include "planning/engine/Lexer.h"
 #include "planning/engine/NumberFormat.h"
@@ -536,7 +537,7 @@ void TstPlanningFormula::timesAndDivideGroupFromTheLeft()
     QVERIFY(49.0 * (1.0 / 49.0) != 1.0);
 }
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     // Texts joined from numbers follow the locale, Russian here.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

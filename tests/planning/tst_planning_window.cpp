@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "planning/ExcelUnit.h"
 #include "planning/engine/CellInput.h"
 #include "planning/engine/Workbook.h"
@@ -478,5 +479,5 @@ void TstPlanningWindow::exportSavesTheWorkbookAsItStands()
     QVERIFY2(boxText.startsWith(QStringLiteral("Не удалось сохранить книгу")), qPrintable(boxText));
 }
 
-QTEST_MAIN(TstPlanningWindow)
+TARVO_TEST_WIDGETS_MAIN(TstPlanningWindow)
 #include "tst_planning_window.moc"

@@ -1,3 +1,5 @@
+#include "tests/common/TestMain.h"
+#include "tests/planning/WorkbookCells.h"
 #include "planning/PlanningWorkbook.h"
 #include "planning/engine/Workbook.h"
 
@@ -8,24 +10,9 @@
 #include <cmath>
 
 using namespace tarvo::planning;
+using namespace tarvo::planning::cells;
 
 namespace {
-
-CellRef at(const Workbook &book, const char *sheet, const char *cell)
-{
-    const CellPos pos = parseCellName(QString::fromLatin1(cell)).value();
-    return {book.sheetIndex(QString::fromUtf8(sheet)).value(), pos.row, pos.col};
-}
-
-const char *const Results = SheetResults;
-const char *const Givens = SheetGivens;
-const char *const Calculation = SheetCalculation;
-
-// Hundredths of a value, rounded half away from zero.
-qint64 cents(double value)
-{
-    return qint64(std::llround(value * 100.0));
-}
 
 // Every number on every sheet, by cell.
 QHash<CellRef, double> numbers(const Workbook &book)
@@ -78,7 +65,7 @@ void TstPlanningWorkbook::storedFigures_data()
     QTest::addColumn<QString>("cell");
     QTest::addColumn<double>("expected");
 
-    const QString calc = QString::fromUtf8(Calculation);
+    const QString calc = QString::fromUtf8(SheetCalculation);
     QTest::newRow("M") << calc << "D2" << 341333.33;
     QTest::newRow("T") << calc << "D3" << 1024000.00;
     QTest::newRow("F") << calc << "D4" << 341333.33;
@@ -107,7 +94,7 @@ void TstPlanningWorkbook::storedFigures_data()
     QTest::newRow("E1") << calc << "D43" << -2.33;
     QTest::newRow("P1'") << calc << "D45" << 2478657.88;
     QTest::newRow("dP1") << calc << "D46" << 190665.99;
-    const QString results = QString::fromUtf8(Results);
+    const QString results = QString::fromUtf8(SheetResults);
     // NB in per cent: 40.74 %.
     QTest::newRow("NB") << results << "D2" << 0.4074;
     QTest::newRow("N0") << results << "D3" << 3055742.80;
@@ -142,9 +129,9 @@ void TstPlanningWorkbook::sheetsAndLayout()
     QCOMPARE(book.columnWidth(2, 2), 73.86);
     QVERIFY(book.layout(2).hiddenColumns.contains(10));
     QCOMPARE(book.layout(0).textBoxes.size() + book.layout(1).textBoxes.size() + book.layout(2).textBoxes.size(), 7);
-    QCOMPARE(book.style(at(book, Calculation, "C23")).format, QStringLiteral("0.00%"));
-    QCOMPARE(book.style(at(book, Calculation, "D34")).format, QStringLiteral("#,##0.00"));
-    QCOMPARE(book.cell(at(book, Calculation, "D12"))->text,
+    QCOMPARE(book.style(at(book, SheetCalculation, "C23")).format, QStringLiteral("0.00%"));
+    QCOMPARE(book.style(at(book, SheetCalculation, "D34")).format, QStringLiteral("#,##0.00"));
+    QCOMPARE(book.cell(at(book, SheetCalculation, "D12"))->text,
              QStringLiteral("=('Дано'!C5*'Расчет'!C23)/(100%+'Расчет'!C23)"));
 }
 
@@ -152,8 +139,8 @@ void TstPlanningWorkbook::raisedSalesTaxRateChangesItsChainOnly()
 {
     Workbook book = makePlanningWorkbook();
     const QHash<CellRef, double> before = numbers(book);
-    const double oldNsp = book.value(at(book, Calculation, "D12")).number();
-    book.setNumber(at(book, Calculation, "C23"), 0.08);
+    const double oldNsp = book.value(at(book, SheetCalculation, "D12")).number();
+    book.setNumber(at(book, SheetCalculation, "C23"), 0.08);
     const QHash<CellRef, double> after = numbers(book);
     QCOMPARE(after.size(), before.size());
 
@@ -163,8 +150,8 @@ void TstPlanningWorkbook::raisedSalesTaxRateChangesItsChainOnly()
         if (std::fabs(now - it.value()) > 1e-9 * std::max(1.0, std::fabs(it.value())))
             changed.insert(name(book, it.key()));
     }
-    const QString c = QString::fromUtf8(Calculation) + u'!';
-    const QString r = QString::fromUtf8(Results) + u'!';
+    const QString c = QString::fromUtf8(SheetCalculation) + u'!';
+    const QString r = QString::fromUtf8(SheetResults) + u'!';
     const QSet<QString> expected{
         c + "C23",                                             // the rate typed
         c + "D12", c + "D35",                                  // Nнсп, V1
@@ -176,13 +163,13 @@ void TstPlanningWorkbook::raisedSalesTaxRateChangesItsChainOnly()
         r + "D2", r + "D3", r + "D4",                          // NB, N0, PV0
     };
     QCOMPARE(changed, expected);
-    QVERIFY(book.value(at(book, Calculation, "D12")).number() > oldNsp);
+    QVERIFY(book.value(at(book, SheetCalculation, "D12")).number() > oldNsp);
 }
 
 void TstPlanningWorkbook::equalRateChangesMirrorEachOther()
 {
     const Workbook book = makePlanningWorkbook();
-    auto number = [&book](const char *cell) { return book.value(at(book, Calculation, cell)).number(); };
+    auto number = [&book](const char *cell) { return book.value(at(book, SheetCalculation, cell)).number(); };
     QCOMPARE(number("B55"), number("C55"));
     QCOMPARE(cents(number("D50")), -cents(number("D46")));   // dP2 = -dP1
     QCOMPARE(cents(number("D47")), -cents(number("D43")));   // E2 = -E1
@@ -208,7 +195,7 @@ void TstPlanningWorkbook::zeroRateChangeDividesByZero()
     QFETCH(QString, elasticity);
     QFETCH(QString, otherElasticity);
     Workbook book = makePlanningWorkbook();
-    auto ref = [&book](const QString &cell) { return at(book, Calculation, cell.toLatin1().constData()); };
+    auto ref = [&book](const QString &cell) { return at(book, SheetCalculation, cell.toLatin1().constData()); };
     book.setNumber(ref(rateChange), 0.0);
     QCOMPARE(book.value(ref(profitChange)), Value(0.0));
     QCOMPARE(book.value(ref(elasticity)), Value(ErrorCode::Div0));
@@ -223,33 +210,33 @@ void TstPlanningWorkbook::errorReachesEveryDependant()
 {
     Workbook book = makePlanningWorkbook();
     // Without a labour share nothing built on M and F computes.
-    book.setNumber(at(book, Givens, "C7"), 0.0);
+    book.setNumber(at(book, SheetGivens, "C7"), 0.0);
     for (const char *cell : {"D2", "D4", "D14", "D15", "D20", "D8", "D39", "D38", "D11", "D40", "D34", "D41"})
-        QCOMPARE(book.value(at(book, Calculation, cell)), Value(ErrorCode::Div0));
-    QCOMPARE(book.value(at(book, Results, "D2")), Value(ErrorCode::Div0));
+        QCOMPARE(book.value(at(book, SheetCalculation, cell)), Value(ErrorCode::Div0));
+    QCOMPARE(book.value(at(book, SheetResults, "D2")), Value(ErrorCode::Div0));
     // T does not read the share.
-    QCOMPARE(book.value(at(book, Calculation, "D3")), Value(1024000.0));
-    book.setNumber(at(book, Givens, "C7"), 0.6);
-    QCOMPARE(cents(book.value(at(book, Results, "D3")).number()), cents(3055742.80));
+    QCOMPARE(book.value(at(book, SheetCalculation, "D3")), Value(1024000.0));
+    book.setNumber(at(book, SheetGivens, "C7"), 0.6);
+    QCOMPARE(cents(book.value(at(book, SheetResults, "D3")).number()), cents(3055742.80));
 }
 
 void TstPlanningWorkbook::cycleGivesAnErrorAndBreaksCleanly()
 {
     Workbook book = makePlanningWorkbook();
-    const CellRef t = at(book, Calculation, "D3");
-    const CellRef labour = at(book, Givens, "C4");
+    const CellRef t = at(book, SheetCalculation, "D3");
+    const CellRef labour = at(book, SheetGivens, "C4");
     // The salary made to depend on the labour cost it feeds: T -> L -> T.
     QVERIFY(!book.setFormula(labour, QStringLiteral("='Расчет'!D3/128")));
     QCOMPARE(book.value(labour), Value(ErrorCode::Circular));
     QCOMPARE(book.value(t), Value(ErrorCode::Circular));
     QCOMPARE(errorText(ErrorCode::Circular), QStringLiteral("#ЦИКЛ!"));
     // What reads the cycle shows the error too; what does not, keeps its value.
-    QCOMPARE(book.value(at(book, Results, "D3")), Value(ErrorCode::Circular));
-    QCOMPARE(cents(book.value(at(book, Calculation, "D12")).number()), cents(357142.86));
+    QCOMPARE(book.value(at(book, SheetResults, "D3")), Value(ErrorCode::Circular));
+    QCOMPARE(cents(book.value(at(book, SheetCalculation, "D12")).number()), cents(357142.86));
     // A number typed over the formula ends the cycle and the figures return.
     book.setNumber(labour, 8000);
     QCOMPARE(book.value(t), Value(1024000.0));
-    QCOMPARE(cents(book.value(at(book, Results, "D3")).number()), cents(3055742.80));
+    QCOMPARE(cents(book.value(at(book, SheetResults, "D3")).number()), cents(3055742.80));
 }
 
 void TstPlanningWorkbook::selfReferenceIsACycle()
@@ -284,23 +271,23 @@ void TstPlanningWorkbook::formulaEnteredBeforeItsInputs()
 void TstPlanningWorkbook::refusedFormulaKeepsTheCell()
 {
     Workbook book = makePlanningWorkbook();
-    const CellRef ref = at(book, Calculation, "D12");
+    const CellRef ref = at(book, SheetCalculation, "D12");
     const QString before = book.cell(ref)->text;
     const auto error = book.setFormula(ref, QStringLiteral("=(C23*"));
     QVERIFY(error.has_value());
     QCOMPARE(int(error->position), 6);
     QCOMPARE(book.cell(ref)->text, before);
     // The cell still follows its inputs.
-    book.setNumber(at(book, Calculation, "C23"), 0.0);
+    book.setNumber(at(book, SheetCalculation, "C23"), 0.0);
     QCOMPARE(book.value(ref), Value(0.0));
 }
 
 void TstPlanningWorkbook::textInAnInputGivesValueError()
 {
     Workbook book = makePlanningWorkbook();
-    book.setText(at(book, Givens, "C3"), QStringLiteral("много"));
-    QCOMPARE(book.value(at(book, Calculation, "D3")), Value(ErrorCode::Value));
-    QCOMPARE(book.value(at(book, Results, "D2")), Value(ErrorCode::Value));
+    book.setText(at(book, SheetGivens, "C3"), QStringLiteral("много"));
+    QCOMPARE(book.value(at(book, SheetCalculation, "D3")), Value(ErrorCode::Value));
+    QCOMPARE(book.value(at(book, SheetResults, "D2")), Value(ErrorCode::Value));
 }
 
 void TstPlanningWorkbook::resultsDoNotDependOnTypingOrder()
@@ -380,14 +367,14 @@ void TstPlanningWorkbook::newCycleIsToldOnce()
 void TstPlanningWorkbook::copiedFormulaMovesItsReferences()
 {
     Workbook book = makePlanningWorkbook();
-    const CellRef from = at(book, Calculation, "D17"); // =(D36*C27)/100%
-    const auto moved = book.relocatedFormula(book.cell(from)->text, from, at(book, Calculation, "E18"));
+    const CellRef from = at(book, SheetCalculation, "D17"); // =(D36*C27)/100%
+    const auto moved = book.relocatedFormula(book.cell(from)->text, from, at(book, SheetCalculation, "E18"));
     QCOMPARE(std::get<QString>(moved), QStringLiteral("=(E37*D28)/100%"));
     // Onto another sheet, references without a sheet keep naming theirs.
-    const auto across = book.relocatedFormula(QStringLiteral("=D36*$C$27"), from, at(book, Givens, "D17"));
+    const auto across = book.relocatedFormula(QStringLiteral("=D36*$C$27"), from, at(book, SheetGivens, "D17"));
     QCOMPARE(std::get<QString>(across), QStringLiteral("='Расчет'!D36*'Расчет'!$C$27"));
     QVERIFY(std::holds_alternative<FormulaError>(book.relocatedFormula(QStringLiteral("=D36*"), from, from)));
 }
 
-QTEST_APPLESS_MAIN(TstPlanningWorkbook)
+TARVO_TEST_APPLESS_MAIN(TstPlanningWorkbook)
 #include "tst_planning_workbook.moc"

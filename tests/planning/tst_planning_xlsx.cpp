@@ -1,3 +1,5 @@
+#include "tests/common/TestMain.h"
+#include "tests/planning/WorkbookCells.h"
 #include "planning/PlanningWorkbook.h"
 #include "planning/XlsxExport.h"
 #include "planning/engine/Workbook.h"
@@ -15,14 +17,9 @@
 #include <cstdio>
 
 using namespace tarvo::planning;
+using namespace tarvo::planning::cells;
 
 namespace {
-
-CellRef at(const Workbook &book, const char *sheet, const char *cell)
-{
-    const CellPos pos = parseCellName(QString::fromLatin1(cell)).value();
-    return {book.sheetIndex(QString::fromUtf8(sheet)).value(), pos.row, pos.col};
-}
 
 // One member of the .xlsx (a zip file), read with the unzip tool.
 QByteArray memberBytes(const QString &file, const QString &name)
@@ -94,11 +91,6 @@ QList<QStringList> readCsv(const QString &path)
     if (!field.isEmpty() || !row.isEmpty())
         rows << (row << field);
     return rows;
-}
-
-qint64 cents(double value)
-{
-    return qint64(std::llround(value * 100.0));
 }
 
 // A LibreOffice profile that recalculates every formula of an .xlsx file on
@@ -411,7 +403,7 @@ void TstPlanningXlsx::unwritablePlaceIsReported()
 // Runs in a Russian session as the program does: the application object
 // takes the user's locale, and the program sets the C library's numbers
 // back to "C" right after.
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     qputenv("LC_ALL", "ru_RU.UTF-8");
     QCoreApplication app(argc, argv);

@@ -1,6 +1,7 @@
 // The receipt's holder as the orders window uses it: print(order) shows that
 // order's receipt in the modal preview and closes its query afterwards; a
 // store error comes back to the caller with no preview and the query closed.
+#include "tests/common/TestMain.h"
 #include "DocStore.h"
 
 #include "data/DataError.h"
@@ -84,6 +85,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportCheckHolder)
+TARVO_TEST_WIDGETS_MAIN(TestReportCheckHolder)
 
 #include "tst_report_check_holder.moc"

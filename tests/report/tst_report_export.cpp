@@ -1,5 +1,6 @@
 // The exports of a prepared document: the PDF read back word by word, plain
 // text, comma-separated text and HTML, and a file that cannot be written.
+#include "tests/common/TestMain.h"
 #include "PdfWords.h"
 
 #include "report/Export.h"
@@ -206,7 +207,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     QGuiApplication app(argc, argv);
     TestReportExport test;

@@ -5,6 +5,7 @@
 // the placed items: every text stays in its box, clear of every other text
 // and every line; no amount is cut or printed below 6 pt; texts that do not
 // fit are cut to what fits and nothing else.
+#include "tests/common/TestMain.h"
 #include "DocStore.h"
 #include "LayoutCheck.h"
 
@@ -258,7 +259,7 @@ private:
     DataSet m_periods{QStringLiteral("aqPeriods")};
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     QGuiApplication app(argc, argv);
     TestReportLongestValues test;

@@ -1,6 +1,7 @@
 // The report layer's pagination and placing: bands on pages, fields and
 // sums from their sources, text wrapped and cut to its box, widths that
 // follow the text, items switched off.
+#include "tests/common/TestMain.h"
 #include "data/Money.h"
 #include "report/LayoutBuilder.h"
 #include "report/Paginator.h"
@@ -360,7 +361,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     QGuiApplication app(argc, argv);
     TestReportPagination test;

@@ -1,6 +1,7 @@
 // The payment order: every text, line and rectangle at its place, what it
 // prints for an advance taken from the advances list or by its number, a
 // form without an advance, and a few words read back from the PDF.
+#include "tests/common/TestMain.h"
 #include "DocStore.h"
 #include "PdfWords.h"
 
@@ -347,7 +348,7 @@ private:
     int m_half = 0;
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     QGuiApplication app(argc, argv);
     TestReportPaymentOrder test;

@@ -1,6 +1,7 @@
 // The modal preview: paging by buttons and keys with the page number shown,
 // zoom to the page, to its width and in steps, printing to a PDF printer,
 // saving in every format, from the file dialog too, and Escape closing it.
+#include "tests/common/TestMain.h"
 #include "PdfWords.h"
 
 #include "report/ExportFilter.h"
@@ -305,6 +306,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportPreview)
+TARVO_TEST_WIDGETS_MAIN(TestReportPreview)
 
 #include "tst_report_preview.moc"

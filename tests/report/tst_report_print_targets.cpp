@@ -2,6 +2,7 @@
 // nor over any other store, a named pipe or a device written into, and every
 // refusal or failure told in Russian with its real cause while nothing it
 // would have touched changes.
+#include "tests/common/TestMain.h"
 #include "tests/store/StoreFixture.h"
 
 #include <QCryptographicHash>
@@ -223,6 +224,6 @@ private:
     StoreFixture m_store;
 };
 
-QTEST_GUILESS_MAIN(TestReportPrintTargets)
+TARVO_TEST_CORE_MAIN(TestReportPrintTargets)
 
 #include "tst_report_print_targets.moc"

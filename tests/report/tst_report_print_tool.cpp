@@ -2,6 +2,7 @@
 // PDF and in the text formats, the store found in the working folder or
 // named with --store, and every kind of error ending with a message, a
 // non-zero exit code and no file.
+#include "tests/common/TestMain.h"
 #include "PdfWords.h"
 
 #include "tests/store/StoreFixture.h"
@@ -193,6 +194,6 @@ private:
     int m_avans = 0;
 };
 
-QTEST_GUILESS_MAIN(TestReportPrintTool)
+TARVO_TEST_CORE_MAIN(TestReportPrintTool)
 
 #include "tst_report_print_tool.moc"

@@ -1,6 +1,7 @@
 // The distributor receipt: every item at its place, what it prints from the
 // store, an order without lines, a long receipt over several pages, a name
 // cut to its box, and a few words read back from the PDF.
+#include "tests/common/TestMain.h"
 #include "DocStore.h"
 #include "PdfWords.h"
 
@@ -288,7 +289,7 @@ private:
     int m_order = 0;
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     QGuiApplication app(argc, argv);
     TestReportReceipt test;

@@ -1,6 +1,7 @@
 // The tax return opened for a period value: the sums and the advances of
 // exactly its days, its name printed, whatever period list there is; the
 // period of a list's current row; a second period read afresh.
+#include "tests/common/TestMain.h"
 #include "DocStore.h"
 
 #include "data/DataSet.h"
@@ -151,7 +152,7 @@ private:
     NspReport m_report;
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     QGuiApplication app(argc, argv);
     TestReportTaxPeriod test;

@@ -2,6 +2,7 @@
 // and advances at both bounds, the balance rule and its printed line, an
 // empty period, amounts below one and exact zeros, and a few words read back
 // from the PDF.
+#include "tests/common/TestMain.h"
 #include "DocStore.h"
 #include "PdfWords.h"
 
@@ -412,7 +413,7 @@ private:
     int m_distributor = 0;
 };
 
-int main(int argc, char *argv[])
+TARVO_TEST_CUSTOM_MAIN
 {
     QGuiApplication app(argc, argv);
     TestReportTaxReturn test;

@@ -2,6 +2,7 @@
 // BIKs, correspondent and settlement accounts against their BIK, with real
 // numbers of Russian banks, firms and the Treasury, and each of them with
 // one digit mistyped or transposed.
+#include "tests/common/TestMain.h"
 #include "setup/Requisites.h"
 
 #include <QtTest>
@@ -117,5 +118,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSetupRequisites)
+TARVO_TEST_CORE_MAIN(TestSetupRequisites)
 #include "tst_setup_requisites.moc"

@@ -1,6 +1,7 @@
 // Saving the SETUP row from the setup window: OK in place, Cancel and the
 // close box writing nothing, the first row of an empty table, refusals of the
 // store and a window without a store.
+#include "tests/common/TestMain.h"
 #include "SetupHarness.h"
 
 #include "data/Connection.h"
@@ -419,5 +420,5 @@ private:
     std::unique_ptr<test::StoreFolder> m_folder;
 };
 
-QTEST_MAIN(TestSetupSave)
+TARVO_TEST_WIDGETS_MAIN(TestSetupSave)
 #include "tst_setup_save.moc"

@@ -1,4 +1,5 @@
 // The setup window's layout, tab order, input limits and the enabling of "&OK".
+#include "tests/common/TestMain.h"
 #include "SetupHarness.h"
 
 #include "data/Connection.h"
@@ -357,5 +358,5 @@ private:
     std::unique_ptr<test::StoreFolder> m_folder;
 };
 
-QTEST_MAIN(TestSetupWindow)
+TARVO_TEST_WIDGETS_MAIN(TestSetupWindow)
 #include "tst_setup_window.moc"

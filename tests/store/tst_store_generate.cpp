@@ -1,6 +1,7 @@
 // Generated stores: exact sizes, dates in order, a sound store, and advances
 // that are those the store's own procedures accrue.
 
+#include "tests/common/TestMain.h"
 #include "store/Store.h"
 #include "store/StoreGenerate.h"
 
@@ -151,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreGenerate)
+TARVO_TEST_CORE_MAIN(TestStoreGenerate)
 #include "tst_store_generate.moc"

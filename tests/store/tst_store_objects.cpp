@@ -3,6 +3,7 @@
 // period, the advance cycle, the reporting quarters and the setup texts.
 // Dates are relative to today, so the tests pass in any month.
 
+#include "tests/common/TestMain.h"
 #include "StoreFixture.h"
 
 #include <QTest>
@@ -328,5 +329,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreObjects)
+TARVO_TEST_CORE_MAIN(TestStoreObjects)
 #include "tst_store_objects.moc"

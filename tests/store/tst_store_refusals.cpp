@@ -3,6 +3,7 @@
 // the user sees; each leaves the store file byte for byte as it was. Dates
 // are relative to today, so the tests pass in any month.
 
+#include "tests/common/TestMain.h"
 #include "StoreFixture.h"
 
 #include <QTest>
@@ -377,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreRefusals)
+TARVO_TEST_CORE_MAIN(TestStoreRefusals)
 #include "tst_store_refusals.moc"

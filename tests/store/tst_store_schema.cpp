@@ -2,6 +2,7 @@
 // and declared types of every table and stored query, the parameters of every
 // procedure, the version marks, and the library's create and check.
 
+#include "tests/common/TestMain.h"
 #include "StoreFixture.h"
 
 #include "data/Connection.h"
@@ -407,5 +408,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreSchema)
+TARVO_TEST_CORE_MAIN(TestStoreSchema)
 #include "tst_store_schema.moc"

@@ -2,6 +2,7 @@
 // against a small store with hand-computed answers. Money is in
 // ten-thousandths: 150.50 is 1505000.
 
+#include "tests/common/TestMain.h"
 #include "StoreFixture.h"
 
 #include "data/DataSet.h"
@@ -485,5 +486,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreStatements)
+TARVO_TEST_CORE_MAIN(TestStoreStatements)
 #include "tst_store_statements.moc"

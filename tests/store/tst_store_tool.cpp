@@ -2,6 +2,7 @@
 // stock sqlite3 shell, which lists the tables and stored queries and calls
 // every procedure by position.
 
+#include "tests/common/TestMain.h"
 #include "StoreFixture.h"
 
 #include "data/Connection.h"
@@ -641,5 +642,5 @@ SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM OR
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreTool)
+TARVO_TEST_CORE_MAIN(TestStoreTool)
 #include "tst_store_tool.moc"

@@ -2,6 +2,7 @@
 // prints: an empty list, nothing due, an accrual confirmed and previewed,
 // Cancel in either dialog, rolling back the only advance, a refused
 // accrual, and every showing standing on the last row.
+#include "tests/common/TestMain.h"
 #include "TaxHarness.h"
 
 #include "data/DataSet.h"
@@ -403,6 +404,6 @@ private:
     int m_cream = 0;
 };
 
-QTEST_MAIN(TestTaxAvans)
+TARVO_TEST_WIDGETS_MAIN(TestTaxAvans)
 
 #include "tst_tax_avans.moc"

@@ -2,6 +2,7 @@
 // every showing and its OK rule, Cancel opening nothing, a chosen period
 // opening its return (orders at both bounds counted), and a store error
 // ending the command with the period list closed.
+#include "tests/common/TestMain.h"
 #include "TaxHarness.h"
 
 #include "data/DataSet.h"
@@ -240,6 +241,6 @@ private:
     std::unique_ptr<Store> m_store;
 };
 
-QTEST_MAIN(TestTaxCalculation)
+TARVO_TEST_WIDGETS_MAIN(TestTaxCalculation)
 
 #include "tst_tax_calculation.moc"

@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "data/CurrentRowModel.h"
 #include "data/FieldDef.h"
 #include "tests/common/GridFigures.h"
@@ -867,5 +868,5 @@ void TestDataGrid::rowIndicatorFollowsCurrentRow()
     QCOMPARE(grid.rowIndicator()->currentRow(), 1);
 }
 
-QTEST_MAIN(TestDataGrid)
+TARVO_TEST_WIDGETS_MAIN(TestDataGrid)
 #include "tst_ui_datagrid.moc"

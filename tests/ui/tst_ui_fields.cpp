@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "data/Formats.h"
 #include "ui/CalcEdit.h"
 #include "ui/CalculatorPopup.h"
@@ -553,5 +554,5 @@ void TestFields::dateCalendarPick()
     QCOMPARE(w.field->text(), QStringLiteral("17.05.2024"));
 }
 
-QTEST_MAIN(TestFields)
+TARVO_TEST_WIDGETS_MAIN(TestFields)
 #include "tst_ui_fields.moc"

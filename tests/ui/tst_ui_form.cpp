@@ -1,5 +1,6 @@
 // A program window: its designed size is the outer one, frame included, and
 // every showing starts on the first control that can take the focus.
+#include "tests/common/TestMain.h"
 #include "tests/common/Modal.h"
 #include "ui/Form.h"
 
@@ -142,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm)
+TARVO_TEST_WIDGETS_MAIN(TestForm)
 #include "tst_ui_form.moc"

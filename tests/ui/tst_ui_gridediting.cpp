@@ -2,6 +2,7 @@
 // refusals of the store at the grid/model boundary, the looked-up choice by
 // key, the integer editor, the editing keys and the untouched new row.
 
+#include "tests/common/TestMain.h"
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -570,5 +571,5 @@ void TestGridEditing::navigatorPostRefusedKeepsTheInput()
     QCOMPARE(buttons(nav), QStringLiteral("ID-PC"));
 }
 
-QTEST_MAIN(TestGridEditing)
+TARVO_TEST_WIDGETS_MAIN(TestGridEditing)
 #include "tst_ui_gridediting.moc"

@@ -1,5 +1,6 @@
 // The grid's titles as a screen reader reads them and as wide as a column
 // without a design width must be to show them whole.
+#include "tests/common/TestMain.h"
 #include "ui/DataGrid.h"
 #include "ui/GridHeader.h"
 
@@ -128,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGridTitles)
+TARVO_TEST_WIDGETS_MAIN(TestGridTitles)
 #include "tst_ui_gridtitles.moc"

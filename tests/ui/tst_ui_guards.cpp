@@ -2,6 +2,7 @@
 // the lookup choice's pick and in a data-set model's cell text. The error box
 // opens after the event, and the views and data stay in step.
 
+#include "tests/common/TestMain.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -235,5 +236,5 @@ private:
     test::DataSetFixture m_fixture;
 };
 
-QTEST_MAIN(TestGuards)
+TARVO_TEST_WIDGETS_MAIN(TestGuards)
 #include "tst_ui_guards.moc"

@@ -2,6 +2,7 @@
 // the query after title clicks, the markers, and what a showing resets in
 // each variant.
 
+#include "tests/common/TestMain.h"
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -155,5 +156,5 @@ void TestListSort::clicksAndShowings()
     QDir::setCurrent(saved);
 }
 
-QTEST_MAIN(TestListSort)
+TARVO_TEST_WIDGETS_MAIN(TestListSort)
 #include "tst_ui_listsort.moc"

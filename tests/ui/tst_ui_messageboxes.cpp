@@ -1,3 +1,4 @@
+#include "tests/common/TestMain.h"
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
@@ -179,5 +180,5 @@ void TestMessageBoxes::everyBoxHasARussianTitle()
     QVERIFY2(seen.width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(needed)));
 }
 
-QTEST_MAIN(TestMessageBoxes)
+TARVO_TEST_WIDGETS_MAIN(TestMessageBoxes)
 #include "tst_ui_messageboxes.moc"

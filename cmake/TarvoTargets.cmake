@@ -1,0 +1,52 @@
+# How every target of the project is built. Each library and program is made
+# through tarvo_add_library() / tarvo_add_executable(), which link it to
+# tarvo_options: the warnings, the sanitizers of the build and the fuzzing
+# coverage, for that target alone (nothing here is set for a whole folder).
+
+add_library(tarvo_options INTERFACE)
+target_compile_options(tarvo_options INTERFACE -Wall -Wextra)
+if(TARVO_WERROR)
+    target_compile_options(tarvo_options INTERFACE -Werror)
+endif()
+if(TARVO_SANITIZE)
+    target_compile_options(tarvo_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(tarvo_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(TARVO_FUZZ)
+    # Every library is built with coverage for the libFuzzer harnesses.
+    target_compile_options(tarvo_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined -g)
+    target_link_options(tarvo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# mold links the test programs several times faster than the default linker;
+# used where it is installed (scripts/install-deps.sh installs it).
+find_program(TARVO_MOLD mold)
+if(TARVO_MOLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(tarvo_options INTERFACE -fuse-ld=mold)
+endif()
+
+# The settings of a target of ours. Sources of a target are compiled in
+# batches (unity build) when CMAKE_UNITY_BUILD is on, as the presets set it:
+# the Qt headers are then read once per batch instead of once per file.
+function(tarvo_target_options target)
+    target_link_libraries(${target} PRIVATE tarvo_options)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE BATCH)
+endfunction()
+
+# tarvo_add_library(name sources...): a static library of the project whose
+# headers are included from the tree's root ("data/Money.h").
+function(tarvo_add_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    tarvo_target_options(${name})
+endfunction()
+
+# tarvo_add_executable(name sources...): a program of the project.
+function(tarvo_add_executable name)
+    add_executable(${name} ${ARGN})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+    tarvo_target_options(${name})
+endfunction()

@@ -1,0 +1,1 @@
+// Owns the precompiled Qt headers the test suites share (cmake/TarvoTest.cmake).
