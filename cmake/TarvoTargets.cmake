@@ -50,3 +50,34 @@ function(tarvo_add_executable name)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
     tarvo_target_options(${name})
 endfunction()
+
+# Precompiled Qt headers for the libraries and programs: the headers most of
+# their sources include are compiled once per build instead of once per
+# batch. Two owners: one with Qt Core alone for the widget-free layers (so
+# that no widget header becomes visible to them), one with the widgets for
+# the windows. The compiler takes a precompiled header only where each Qt
+# module definition of its owner is defined too, so every user of the
+# widgets' owner links Qt Widgets and every user of the core one Qt Core.
+add_library(tarvo_core_headers OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaders.cpp)
+target_link_libraries(tarvo_core_headers PRIVATE tarvo_options Qt6::Core)
+target_precompile_headers(tarvo_core_headers PRIVATE
+    <QString> <QStringList> <QVariant> <QList> <QHash> <QByteArray> <QObject> <QDate>
+    <functional> <memory> <optional> <vector>)
+add_library(tarvo_widget_headers OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaders.cpp)
+target_link_libraries(tarvo_widget_headers PRIVATE tarvo_options Qt6::Widgets)
+target_precompile_headers(tarvo_widget_headers PRIVATE
+    <QString> <QStringList> <QVariant> <QList> <QHash> <QByteArray> <QObject> <QDate>
+    <functional> <memory> <optional> <vector>
+    <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QBoxLayout> <QKeyEvent>
+    <QPainter> <QApplication> <QAbstractItemView> <QMessageBox>)
+set_target_properties(tarvo_core_headers tarvo_widget_headers PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+
+# tarvo_precompiled_headers(target CORE|WIDGETS): the target's sources start
+# from the precompiled Qt headers of that owner.
+function(tarvo_precompiled_headers target kind)
+    if(kind STREQUAL "WIDGETS")
+        target_precompile_headers(${target} REUSE_FROM tarvo_widget_headers)
+    else()
+        target_precompile_headers(${target} REUSE_FROM tarvo_core_headers)
+    endif()
+endfunction()
