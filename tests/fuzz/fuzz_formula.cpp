@@ -65,6 +65,9 @@ private:
             return 0.0;
         if (v.isText())
             return ErrorCode::Value;
+        // A comparison's TRUE and FALSE count as 1 and 0 in arithmetic.
+        if (v.isBoolean())
+            return v.truth() ? 1.0 : 0.0;
         return v;
     }
     static Value number(double x)
@@ -213,6 +216,8 @@ QString describe(const Value &v)
         return QLatin1Char('"') + v.text() + QLatin1Char('"');
     if (v.isError())
         return errorText(v.error());
+    if (v.isBoolean())
+        return booleanText(v.truth());
     return QStringLiteral("(empty)");
 }
 
