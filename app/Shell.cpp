@@ -36,12 +36,12 @@ T *keep(std::vector<std::unique_ptr<QObject>> &instances, std::unique_ptr<T> win
 
 } // namespace
 
-Shell::Shell()
+Shell::Shell(const QString &storeLocation)
 {
     auto &all = m_instances;
     m_main = keep(all, std::make_unique<TfmMainMenu>());
     auto *distributors = keep(all, std::make_unique<TfmDistributorList>());
-    auto *dm = keep(all, std::make_unique<TDM>());
+    auto *dm = keep(all, std::make_unique<TDM>(storeLocation));
     // Only this program's store, of a version it knows, is opened.
     dm->ADO()->setExpectedIdentity(store::applicationId(), store::schemaVersion());
     // An older store of this program is brought up to date when it is opened.

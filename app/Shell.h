@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -17,7 +18,8 @@ class TfmMainMenu;
 class Shell
 {
 public:
-    Shell();
+    // `storeLocation`: the store the program works on.
+    explicit Shell(const QString &storeLocation);
     ~Shell();
 
     TfmMainMenu *mainWindow() const { return m_main; }

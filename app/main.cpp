@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/MainUnit.h"
 #include "app/Shell.h"
+#include "data/Connection.h"
 
 int main(int argc, char *argv[])
 {
@@ -8,7 +9,8 @@ int main(int argc, char *argv[])
     tarvo::TApplication::applyProgramFont();
     int code = 0;
     {
-        tarvo::Shell shell;
+        // The store of the working folder.
+        tarvo::Shell shell(tarvo::Connection::workingFolderStore());
         shell.mainWindow()->show();
         code = app.exec();
     }

@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
     QDir::setCurrent(dir.path());
 
     try {
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         dm.ADO()->database();   // the connection is opened once, as in the program
 
         QList<double> open, sort, getNew, shellOpen, shellSort, shellGetNew;

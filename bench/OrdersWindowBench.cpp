@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     }
     QDir::setCurrent(folder.path());
 
-    TDM dm;
+    TDM dm(Connection::workingFolderStore());
     TfmOrders window;
     TfmCheck check;
     TfmOrderEdit edit;

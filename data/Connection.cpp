@@ -2,6 +2,7 @@
 
 #include "data/Collation.h"
 #include "data/DataError.h"
+#include "data/StoreFileText.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,86 +27,13 @@ namespace tarvo {
 
 namespace {
 
-Connection *g_default = nullptr;
-int g_counter = 0;
-QString g_fileOverride;
-
-// SQLite's primary result codes that tell why a store does not open.
-constexpr int SqliteBusy = 5;
-constexpr int SqliteLocked = 6;
-constexpr int SqliteReadOnly = 8;
-constexpr int SqliteIoErr = 10;
-constexpr int SqliteCorrupt = 11;
-constexpr int SqliteNotADatabase = 26;
-
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-QString busyMessage(const QString &path)
-{
-    return QStringLiteral("База данных «%1» занята другой программой; повторите позже.").arg(native(path));
-}
-
-QString damagedMessage(const QString &path, const QString &detail)
-{
-    return QStringLiteral("База данных «%1» повреждена (%2). Проверьте её командой «tarvo-store check».")
-        .arg(native(path), detail);
-}
-
-QString notOursMessage(const QString &path)
-{
-    return QStringLiteral("Файл «%1» не является базой данных программы.").arg(native(path));
-}
-
-// Whether the file starts as every SQLite database does.
-bool hasSqliteHeader(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-// Whether a crash left a journal beside the store.
-bool hasUnfinishedWrite(const QString &path)
-{
-    const QFileInfo journal(path + QStringLiteral("-journal"));
-    return journal.isFile() && journal.size() > 0;
-}
-
-// What a failed statement of the open means for the user: the store is busy,
-// damaged, or no store at all.
-QString diagnose(const QSqlError &error, const QString &path)
-{
-    const QString detail = DataError::fromSql(error).message();
-    switch (error.nativeErrorCode().toInt() & 0xff) {
-    case SqliteBusy:
-    case SqliteLocked:
-        return busyMessage(path);
-    case SqliteCorrupt:
-        return damagedMessage(path, detail);
-    case SqliteIoErr:
-        // Rolling back a crash's journal deletes the journal, which a folder
-        // the user may not write refuses; SQLite calls that an I/O error.
-        if (!hasUnfinishedWrite(path) || QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-            return QStringLiteral("Не удалось открыть файл базы данных «%1»: %2").arg(native(path), detail);
-        [[fallthrough]];
-    case SqliteReadOnly:
-        // The first read must roll back what a crash left unfinished, which
-        // needs the right to write the file and its folder.
-        return QStringLiteral("Сбой оставил в базе данных «%1» незавершённую запись, а файл или его папка "
-                              "«%2» доступны только для чтения; дайте право записи в файл и в папку, чтобы "
-                              "запись была откачена.").arg(native(path), native(QFileInfo(path).absolutePath()));
-    case SqliteNotADatabase:
-        // A file that starts as SQLite but is no longer readable as one is a
-        // damaged store; anything else is another program's file.
-        return hasSqliteHeader(path) ? damagedMessage(path, detail) : notOursMessage(path);
-    default:
-        return QStringLiteral("Не удалось открыть файл базы данных «%1»: %2").arg(native(path), detail);
-    }
-}
+Connection *g_default = nullptr;
+int g_counter = 0;
 
 // Whether SQLite opened the store for reading only: it does so, without an
 // error, when the file may not be written (its rights, a read-only disk).
@@ -131,9 +59,10 @@ bool writable(const QString &path)
 
 } // namespace
 
-Connection::Connection(QObject *parent)
+Connection::Connection(const QString &location, QObject *parent)
     : QObject(parent)
     , m_name(QStringLiteral("tarvo-ADO-%1").arg(++g_counter))
+    , m_location(location)
 {
     setObjectName(QStringLiteral("ADO"));
 }
@@ -166,16 +95,22 @@ void Connection::setUpgrade(Upgrade upgrade)
     m_upgrade = std::move(upgrade);
 }
 
-QString Connection::filePath()
+QString Connection::workingFolderStore()
 {
-    if (!g_fileOverride.isEmpty())
-        return QDir::current().absoluteFilePath(g_fileOverride);
-    return QDir::current().absoluteFilePath(QString::fromLatin1(FileName));
+    return QString::fromLatin1(FileName);
 }
 
-void Connection::setFilePathOverride(const QString &path)
+void Connection::setLocation(const QString &location)
 {
-    g_fileOverride = path;
+    close();
+    m_location = location;
+}
+
+QString Connection::location() const
+{
+    if (isOpen())
+        return m_path;
+    return m_location.isEmpty() ? QString() : QDir::current().absoluteFilePath(m_location);
 }
 
 bool Connection::isOpen() const
@@ -288,21 +223,16 @@ void Connection::close()
 void Connection::open()
 {
     close();
-    const QString path = filePath();
-    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw DataError(QStringLiteral("Файл базы данных «%1» не найден в папке «%2».")
-                            .arg(QString::fromLatin1(FileName), folder));
-    if (!info.isFile())
-        throw DataError(QStringLiteral("«%1» в папке «%2» не является файлом базы данных.")
-                            .arg(QString::fromLatin1(FileName), folder));
+    if (m_location.isEmpty())
+        throw DataError(QStringLiteral("Не указано, какую базу данных открыть."));
+    const QString path = location();
+    storefile::checkFile(path);
 
     // The store tool holds an exclusive lock while it replaces the store. On
     // a file system without such locks the store opens without one: the lock
     // only keeps the tool away, SQLite's own locking is unaffected.
     if (m_fileLock.tryLock(path, FileLock::Shared) == FileLock::Busy)
-        throw DataError(busyMessage(path));
+        throw DataError(storefile::busy(path));
 
     QString failure;
     {
@@ -312,7 +242,7 @@ void Connection::open()
                            + QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open())
-            failure = diagnose(db.lastError(), path);
+            failure = storefile::openFailure(db.lastError(), path);
         else
             failure = setUp(db, path);
         if (failure.isEmpty())
@@ -338,27 +268,27 @@ QString Connection::setUp(QSqlDatabase &db, const QString &path)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-        return diagnose(q.lastError(), path);
+        return storefile::openFailure(q.lastError(), path);
     const qint64 appId = q.value(0).toLongLong();
     q.finish();
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return diagnose(q.lastError(), path);
+        return storefile::openFailure(q.lastError(), path);
     const int version = q.value(0).toInt();
     q.finish();
     // Reads every page of the schema: a damaged one is found now, not by the
     // first window that reads a list.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !q.next())
-        return diagnose(q.lastError(), path);
+        return storefile::openFailure(q.lastError(), path);
     q.finish();
 
     if (m_applicationId != 0 && appId != m_applicationId)
-        return notOursMessage(path);
+        return storefile::notOurs(path);
     if (m_maxVersion != 0 && version > m_maxVersion)
         return QStringLiteral("База данных «%1» создана более новой версией программы "
                               "(версия схемы %2, программа знает версии до %3).")
             .arg(native(path)).arg(version).arg(m_maxVersion);
     if (m_maxVersion != 0 && version < 1)
-        return notOursMessage(path);
+        return storefile::notOurs(path);
 
     // foreign_keys: the relations are enforced.
     // journal_mode=DELETE with synchronous=EXTRA: a statement that has
@@ -381,9 +311,9 @@ QString Connection::setUp(QSqlDatabase &db, const QString &path)
                                "PRAGMA mmap_size = 0"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
             const QSqlError error = q.lastError();
-            const int code = error.nativeErrorCode().toInt() & 0xff;
-            if (code == SqliteBusy || code == SqliteLocked)
-                return busyMessage(path);
+            const int code = storefile::sqliteCode(error);
+            if (code == storefile::SqliteBusy || code == storefile::SqliteLocked)
+                return storefile::busy(path);
             return QStringLiteral("Не удалось настроить базу данных «%1»: %2")
                 .arg(native(path), DataError::fromSql(error).message());
         }

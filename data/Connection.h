@@ -15,8 +15,9 @@
 
 namespace tarvo {
 
-// The program's single connection to the data store: the file Tarvo.mdb in
-// the process's current working directory. It is created closed and opens
+// The program's single connection to the data store: the file handed in by
+// the program's entry point (Tarvo.mdb in the working directory) or a tool's
+// option. It is created closed and opens
 // itself on first use; a failed open leaves it closed, so the next use tries
 // again. It never creates the file. Every statement commits at once.
 //
@@ -36,7 +37,8 @@ class Connection : public QObject
 public:
     static constexpr const char *FileName = "Tarvo.mdb";
 
-    explicit Connection(QObject *parent = nullptr);
+    // `location`: the store to open (see setLocation()).
+    explicit Connection(const QString &location, QObject *parent = nullptr);
     ~Connection() override;
 
     // The connection every data set and procedure uses unless told otherwise.
@@ -54,11 +56,19 @@ public:
     using Upgrade = std::function<void(const QSqlDatabase &db, int fromVersion)>;
     void setUpgrade(Upgrade upgrade);
 
-    // The file opened, as an absolute path in the current working directory.
-    static QString filePath();
-    // Another store file to open instead (the batch printer's --store);
-    // empty: Tarvo.mdb in the working directory.
-    static void setFilePathOverride(const QString &path);
+    // The store of the working folder, "Tarvo.mdb": what the program and its
+    // tools open unless told otherwise. Being relative, it is taken in the
+    // working folder of the moment the store is opened.
+    static QString workingFolderStore();
+
+    // The store to open, handed in by whoever makes the connection: the path
+    // of the store's file, a relative one taken in the working folder when
+    // the store is opened. Closes an open connection. An empty location is
+    // refused on open.
+    void setLocation(const QString &location);
+    // The store's file as an absolute path: the one open, else the one the
+    // next open would take; empty without a location.
+    QString location() const;
 
     bool isOpen() const;
     // Open, and for reading only (see above).
@@ -116,7 +126,8 @@ private:
     int m_maxVersion = 0;
     Upgrade m_upgrade;
     FileLock m_fileLock;
-    QString m_path;             // the file opened
+    QString m_location;         // as handed in
+    QString m_path;             // the file open, absolute
     bool m_readOnly = false;    // SQLite opened it for reading only
     QMap<int, WriteListener> m_writeListeners;
     int m_nextWriteListener = 1;

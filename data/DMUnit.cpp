@@ -4,9 +4,9 @@
 
 namespace tarvo {
 
-TDM::TDM(QObject *parent)
+TDM::TDM(const QString &storeLocation, QObject *parent)
     : QObject(parent)
-    , m_ado(new Connection(this))
+    , m_ado(new Connection(storeLocation, this))
 {
     setObjectName(QStringLiteral("DM"));
     Connection::setDefaultConnection(m_ado);

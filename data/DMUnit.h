@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace tarvo {
 
@@ -12,7 +13,8 @@ class TDM : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDM(QObject *parent = nullptr);
+    // `storeLocation`: the store the connection opens (Connection::setLocation).
+    explicit TDM(const QString &storeLocation, QObject *parent = nullptr);
     ~TDM() override;
 
     Connection *ADO() const { return m_ado; }

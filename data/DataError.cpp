@@ -5,11 +5,6 @@
 
 namespace tarvo {
 
-DataError::DataError(const QString &message)
-    : m_message(message), m_utf8(message.toUtf8())
-{
-}
-
 DataError DataError::fromSql(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
@@ -26,7 +21,7 @@ QString currentErrorMessage()
 {
     try {
         throw;
-    } catch (const DataError &e) {
+    } catch (const UserError &e) {
         return e.message();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());

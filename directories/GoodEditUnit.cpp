@@ -1,5 +1,6 @@
 #include "directories/GoodEditUnit.h"
 
+#include "ui/Guard.h"
 #include "ui/CurrencyEdit.h"
 #include "ui/FlatButton.h"
 #include "ui/FormParts.h"
@@ -19,6 +20,7 @@ constexpr int PriceWidth = 121;
 TfmGoodEdit::TfmGoodEdit(QWidget *parent)
     : EditDialog(QStringLiteral("fmGoodEdit"), QStringLiteral("Товар"), 399, 178, parent)
 {
+    ui::connectGuarded(this, &ui::Form::showing, this, &TfmGoodEdit::FormShow);
     // Created in their tab order: the flag, the name, the price.
     cbNsP = new ui::TriStateCheckBox(QStringLiteral("Облагается НсП"), this);
     cbNsP->setObjectName(QStringLiteral("cbNsP"));

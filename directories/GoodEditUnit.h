@@ -51,7 +51,6 @@ public:
     GoodEntry entry() const;
 
 protected:
-    void formShow() override { FormShow(); }
 
 private:
     void FormShow();

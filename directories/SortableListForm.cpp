@@ -33,6 +33,8 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     , m_layout(layout)
     , m_query(new DataSet(layout.queryName, this))
 {
+    ui::connectGuarded(this, &ui::Form::showing, this, &SortableListForm::FormShow);
+    ui::connectGuarded(this, &ui::Form::closing, this, &SortableListForm::FormClose);
     m_query->setFieldDefs(layout.fields);
 
     QStringList fields;

@@ -77,8 +77,6 @@ public:
     ~SortableListForm() override;
 
 protected:
-    void formShow() override { FormShow(); }
-    void formClose() override { FormClose(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Resets the order to the code order, marks the code column, opens the

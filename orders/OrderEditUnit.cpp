@@ -33,6 +33,8 @@ TfmOrderEdit::TfmOrderEdit(QWidget *parent)
     : ui::Form(QStringLiteral("fmOrderEdit"), QStringLiteral("Заказ"), 463, 224, parent)
     , aqDistributors(new DataSet(QStringLiteral("aqDistributors"), this))
 {
+    ui::connectGuarded(this, &ui::Form::showing, this, &TfmOrderEdit::FormShow);
+    ui::connectGuarded(this, &ui::Form::closing, this, &TfmOrderEdit::FormClose);
     aqDistributors->setSql({QString::fromLatin1(sql::OrderEditDistributorsSelect),
                             QString::fromLatin1(sql::OrderEditDistributorsOrder)});
     aqDistributors->setFieldDefs({FieldDef::data(Birthday, FieldType::DateTime)});

@@ -56,8 +56,6 @@ public:
     QVariant distributorKey() const;
 
 protected:
-    void formShow() override { FormShow(); }
-    void formClose() override { FormClose(); }
 
 private:
     void FormShow();

@@ -216,7 +216,7 @@ void TfmOrders::aqOrderLineCalcFields(DataSet &ds)
                         ds.requireField(Quantity),
                         ds.requireField(Summa),
                         ds.requireField(NspSum),
-                        ds.requireField(Nsp),
+                        ds.requireField(NspTaxed),
                         ds.requireField(NspVal)};
     const LineFields &f = m_lineFields;
     // Exact: the good's price times the quantity; an empty quantity or a

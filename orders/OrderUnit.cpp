@@ -49,6 +49,8 @@ ui::GridColumn column(int field, const QString &title, int width, Qt::Alignment 
 TfmOrders::TfmOrders(QWidget *parent)
     : ui::Form(QStringLiteral("fmOrders"), QStringLiteral("Заказы"), 961, 727, parent)
 {
+    ui::connectGuarded(this, &ui::Form::showing, this, &TfmOrders::FormShow);
+    ui::connectGuarded(this, &ui::Form::closing, this, &TfmOrders::FormClose);
     buildDataSets();
     buildOrdersGrid();
     buildLinesGrid();
@@ -127,7 +129,7 @@ void TfmOrders::buildDataSets()
     FieldDef price = FieldDef::lookup(Price, FieldType::Currency, IdGood, aqGoods, IdGood, Price);
     price.displayFormat = QStringLiteral("currency");
     price.readOnly = true;
-    FieldDef taxed = FieldDef::lookup(Nsp, FieldType::Boolean, IdGood, aqGoods, IdGood, NsP);
+    FieldDef taxed = FieldDef::lookup(NspTaxed, FieldType::Boolean, IdGood, aqGoods, IdGood, NsP);
     taxed.readOnly = true;
     aqOrderLine->setFieldDefs({idLine, FieldDef::data(IdOrder, FieldType::Integer),
                                FieldDef::data(IdGood, FieldType::Integer),

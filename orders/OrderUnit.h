@@ -71,8 +71,6 @@ public:
     void setCheck(TfmCheck *check) { m_check = check; }
 
 protected:
-    void formShow() override { FormShow(); }
-    void formClose() override { FormClose(); }
     // Esc gives up the line being edited (a cell editor first); the window
     // does not close while a line is being edited.
     bool cancelPendingInput() override;

@@ -27,10 +27,11 @@ inline constexpr QLatin1StringView IdOrderLine{"ID_ORDER_LINE"};
 inline constexpr QLatin1StringView IdGood{"ID_GOOD"};
 inline constexpr QLatin1StringView Quantity{"QUANTITY"};
 inline constexpr QLatin1StringView NspVal{"Nsp_Val"};
-// A line's calculated amount and tax, and the looked-up taxed flag.
+// A line's calculated amount and tax, and the looked-up taxed flag: the
+// field "Nsp" of a line holds its good's NsP.
 inline constexpr QLatin1StringView Summa{"SUMMA"};
 inline constexpr QLatin1StringView NspSum{"NSP_SUM"};
-inline constexpr QLatin1StringView Nsp{"Nsp"};
+inline constexpr QLatin1StringView NspTaxed{"Nsp"};
 
 // GOOD, the lines' goods; NsP is also the rate of SETUP.
 inline constexpr QLatin1StringView GoodName{"GOOD_NAME"};

@@ -1,6 +1,7 @@
 #include "planning/ExcelUnit.h"
 
 #include "planning/PlanningWorkbook.h"
+#include "planning/WorkbookError.h"
 #include "planning/XlsxExport.h"
 #include "planning/ui/WorkbookDocument.h"
 #include "planning/ui/WorkbookView.h"
@@ -64,9 +65,11 @@ void TfmOle::exportWorkbook()
     dialog.selectFile(QStringLiteral("Планирование налогового бремени.xlsx"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString failure = planning::exportWorkbookXlsx(m_document->book(), dialog.selectedFiles().constFirst());
-    if (!failure.isEmpty())
-        ui::showErrorBox(failure);
+    try {
+        planning::exportWorkbookXlsx(m_document->book(), dialog.selectedFiles().constFirst());
+    } catch (const UserError &e) {
+        ui::showErrorBox(e.message());
+    }
 }
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "planning/XlsxExport.h"
+#include "planning/WorkbookError.h"
 
 #include "planning/NumericLocaleGuard.h"
 #include "planning/PlanningWorkbook.h"
@@ -20,9 +21,9 @@ namespace {
 constexpr char FontName[] = "Arial Cyr";
 constexpr double FontSize = 10;
 
-QString failure(const QString &path, const QString &reason)
+[[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Не удалось сохранить книгу в файл «%1»: %2").arg(path, reason);
+    throw WorkbookError(QStringLiteral("Не удалось сохранить книгу в файл «%1»: %2").arg(path, reason));
 }
 
 QString reasonOf(lxw_error error)
@@ -163,18 +164,18 @@ QString writeXlsx(const Workbook &book, const QString &file, const XlsxOptions &
 
 } // namespace
 
-QString exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options)
+void exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options)
 {
     if (book.sheetCount() == 0)
-        return failure(path, QStringLiteral("в книге нет листов."));
+        fail(path, QStringLiteral("в книге нет листов."));
     // The book is made in a folder of its own and then written through the
     // program's one way of writing files: never over a store, atomically.
     QString reason = files::refusal(path);
     if (!reason.isEmpty())
-        return failure(path, reason);
+        fail(path, reason);
     const QTemporaryDir folder;
     if (!folder.isValid())
-        return failure(path, reasonOf(LXW_ERROR_CREATING_TMPFILE));
+        fail(path, reasonOf(LXW_ERROR_CREATING_TMPFILE));
     const QString made = folder.filePath(QStringLiteral("book.xlsx"));
     reason = writeXlsx(book, made, options);
     QFile file(made);
@@ -182,12 +183,13 @@ QString exportWorkbookXlsx(const Workbook &book, const QString &path, const Xlsx
         reason = reasonOf(LXW_ERROR_CREATING_TMPFILE);
     if (reason.isEmpty())
         reason = files::write(path, file.readAll());
-    return reason.isEmpty() ? QString() : failure(path, reason);
+    if (!reason.isEmpty())
+        fail(path, reason);
 }
 
-QString exportPlanningWorkbookXlsx(const QString &path)
+void exportPlanningWorkbookXlsx(const QString &path)
 {
-    return exportWorkbookXlsx(makePlanningWorkbook(), path);
+    exportWorkbookXlsx(makePlanningWorkbook(), path);
 }
 
 } // namespace tarvo::planning

@@ -18,11 +18,11 @@ struct XlsxOptions
 // numbers, the formulas as formulas, the number formats, bold headings,
 // column widths, hidden columns, print areas, the active sheet and the text
 // boxes over their cells, all in "Arial Cyr" 10 pt. Numbers are written with
-// a full stop in every locale. Returns an empty string
-// on success, else the reason in Russian.
-QString exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options = {});
+// a full stop in every locale. Throws WorkbookError saying why in Russian
+// when the file cannot be written; the file is then left as it was.
+void exportWorkbookXlsx(const Workbook &book, const QString &path, const XlsxOptions &options = {});
 
 // Saves the planning workbook as the program holds it at start.
-QString exportPlanningWorkbookXlsx(const QString &path);
+void exportPlanningWorkbookXlsx(const QString &path);
 
 } // namespace tarvo::planning

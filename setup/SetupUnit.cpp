@@ -67,6 +67,8 @@ TfmSetup::TfmSetup(QWidget *parent)
     : ui::Form(QStringLiteral("fmSetup"), QStringLiteral("Настройка"), 756, 533, parent)
     , aqSetup(new DataSet(QStringLiteral("aqSetup"), this))
 {
+    ui::connectGuarded(this, &ui::Form::showing, this, &TfmSetup::FormShow);
+    ui::connectGuarded(this, &ui::Form::closing, this, &TfmSetup::FormClose);
     // The table has no key: the row is found by all its former values.
     aqSetup->setSql({QString::fromLatin1(sql::SetupSelect)});
     aqSetup->setUpdateTable(QStringLiteral("SETUP"), QString());

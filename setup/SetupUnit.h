@@ -40,8 +40,6 @@ public:
     explicit TfmSetup(QWidget *parent = nullptr);
 
 protected:
-    void formShow() override { FormShow(); }
-    void formClose() override { FormClose(); }
 
 private:
     void FormShow();

@@ -4,6 +4,7 @@
 
 #include "store/StoreConnection.h"
 
+#include "data/DataError.h"
 #include "data/StoreErrorText.h"
 
 #include <QFileInfo>
@@ -46,11 +47,6 @@ namespace {
 // application id without them is some other program's file.
 const char *const Tables[] = {"DISTRIBUTOR", "GOOD", "ORDER", "ORDER_LINE", "SETUP", "AVANS"};
 
-QString notOurs(const QString &why)
-{
-    return QStringLiteral("Файл не является хранилищем программы: %1").arg(why);
-}
-
 // What a failed statement of the check says, in Russian with SQLite's text
 // in brackets.
 QString failureText(const QSqlError &error)
@@ -62,12 +58,12 @@ QString failureText(const QSqlError &error)
 // program, or a damaged one, has one.
 QStringList findProblems(const QString &path, QStringList &notes, int &version)
 {
+    try {
+        storefile::checkFile(path);
+    } catch (const DataError &e) {
+        return {e.message()};
+    }
     const QFileInfo info(path);
-    if (!info.exists())
-        return {QStringLiteral("Файл «%1» не найден").arg(path)};
-    if (!info.isFile())
-        return {QStringLiteral("«%1» не является файлом базы данных: это %2").arg(path,
-            info.isDir() ? QStringLiteral("папка") : QStringLiteral("устройство или канал, а не файл"))};
 
     const QString journal = path + QStringLiteral("-journal");
     const QFileInfo journalInfo(journal);
@@ -90,7 +86,7 @@ QStringList findProblems(const QString &path, QStringList &notes, int &version)
         switch (sqliteCode(error)) {
         case SqliteBusy:
         case SqliteLocked:
-            return {QStringLiteral("Хранилище «%1» занято другой программой; повторите позже").arg(path)};
+            return {storefile::busy(path)};
         case SqliteCorrupt:
             return {failureText(error)};
         case SqliteReadOnly:
@@ -102,7 +98,7 @@ QStringList findProblems(const QString &path, QStringList &notes, int &version)
                     .arg(path, journal, info.absolutePath())};
             break;
         case SqliteNotADatabase:
-            return {notOurs(QStringLiteral("это не файл базы данных SQLite"))};
+            return {storefile::notOurs(path, QStringLiteral("это не файл базы данных SQLite"))};
         default:
             break;
         }
@@ -113,14 +109,14 @@ QStringList findProblems(const QString &path, QStringList &notes, int &version)
                                  "восстановлено в состоянии до неё");
     const qint32 appId = q.value(0).toInt();
     if (appId != applicationId())
-        return {notOurs(QStringLiteral("в нём нет метки программы (application_id %1, ожидается %2)")
+        return {storefile::notOurs(path, QStringLiteral("в нём нет метки программы (application_id %1, ожидается %2)")
                            .arg(appId).arg(applicationId()))};
 
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return {QStringLiteral("«%1»: %2").arg(path, failureText(q.lastError()))};
     version = q.value(0).toInt();
     if (version < 1)
-        return {notOurs(QStringLiteral("версия схемы %1").arg(version))};
+        return {storefile::notOurs(path, QStringLiteral("версия схемы %1").arg(version))};
     if (version > schemaVersion())
         return {QStringLiteral("Версия схемы %1, ожидается %2").arg(version).arg(schemaVersion())};
 
@@ -147,7 +143,7 @@ QStringList findProblems(const QString &path, QStringList &notes, int &version)
             missing << QLatin1String(table);
     }
     if (!missing.isEmpty())
-        return {notOurs(QStringLiteral("в нём нет таблиц %1").arg(missing.join(QStringLiteral(", "))))};
+        return {storefile::notOurs(path, QStringLiteral("в нём нет таблиц %1").arg(missing.join(QStringLiteral(", "))))};
 
     QStringList problems;
     for (const auto &rule : Rules) {

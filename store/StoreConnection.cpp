@@ -64,11 +64,6 @@ QSqlError StoreConnection::lastError() const
     return db().lastError();
 }
 
-int sqliteCode(const QSqlError &error)
-{
-    return error.nativeErrorCode().toInt() & 0xff;
-}
-
 QString errorText(const QSqlError &error)
 {
     const QString text = error.databaseText();

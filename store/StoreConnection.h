@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/StoreFileText.h"
 #include "store/StoreError.h"
 
 #include <QSqlDatabase>
@@ -36,13 +37,13 @@ private:
 };
 
 // SQLite's primary result code of a failed statement (SQLITE_BUSY...).
-int sqliteCode(const QSqlError &error);
-inline constexpr int SqliteBusy = 5;
-inline constexpr int SqliteLocked = 6;
-inline constexpr int SqliteReadOnly = 8;
-inline constexpr int SqliteIoErr = 10;
-inline constexpr int SqliteCorrupt = 11;
-inline constexpr int SqliteNotADatabase = 26;
+using storefile::sqliteCode;
+using storefile::SqliteBusy;
+using storefile::SqliteLocked;
+using storefile::SqliteReadOnly;
+using storefile::SqliteIoErr;
+using storefile::SqliteCorrupt;
+using storefile::SqliteNotADatabase;
 
 // The store's own message of a failed statement.
 QString errorText(const QSqlError &error);

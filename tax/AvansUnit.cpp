@@ -30,6 +30,8 @@ TfmAvans::TfmAvans(QWidget *parent)
     , aspAddAvans(new StoredProc(QStringLiteral("aspAddAvans"), QString::fromLatin1(sql::AddAvansProc), {}, this))
     , aspDelAvans(new StoredProc(QStringLiteral("aspDelAvans"), QString::fromLatin1(sql::DeleteAvansProc), {}, this))
 {
+    ui::connectGuarded(this, &ui::Form::showing, this, &TfmAvans::FormShow);
+    ui::connectGuarded(this, &ui::Form::closing, this, &TfmAvans::FormClose);
     m_aqAvans->setSql({QString::fromLatin1(sql::AvansListSelect)});
     FieldDef id = FieldDef::data(IdAvans, FieldType::Integer);
     id.readOnly = true;

@@ -47,8 +47,6 @@ public:
     DataSet *aqAvans() const { return m_aqAvans; }
 
 protected:
-    void formShow() override { FormShow(); }
-    void formClose() override { FormClose(); }
 
 private:
     TfmAddAvans *m_addAvans = nullptr;

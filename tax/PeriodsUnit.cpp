@@ -28,6 +28,7 @@ TfmPeriods::TfmPeriods(QWidget *parent)
     : ui::Form(QStringLiteral("fmPeriods"), QStringLiteral("Введите период"), 301, 173, parent)
     , m_aqPeriods(new DataSet(QStringLiteral("aqPeriods"), this))
 {
+    ui::connectGuarded(this, &ui::Form::showing, this, &TfmPeriods::FormShow);
     NspReport::setUpPeriodList(m_aqPeriods);
 
     Label1 = ui::boldLabel(QStringLiteral("Квартал"), this, QStringLiteral("Label1"));

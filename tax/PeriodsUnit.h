@@ -36,7 +36,6 @@ public:
     std::optional<Period> chosen() const;
 
 protected:
-    void formShow() override { FormShow(); }
 
 private:
     void FormShow();

@@ -43,11 +43,11 @@ inline constexpr const char *ReturnNspSelect =
     "Sum(CASE WHEN GOOD.NsP THEN 0 ELSE [QUANTITY]*[price] END) AS SumNoNsp, "
     "Sum(CASE WHEN NOT GOOD.NsP THEN 0 ELSE [QUANTITY]*[price] END) AS SumNspNsp, "
     "Sum(CASE WHEN NOT GOOD.NsP THEN 0 ELSE "
-    "([QUANTITY]*[price]*[Setup].[Nsp])/10000"
-    " + CASE WHEN abs(([QUANTITY]*[price]*[Setup].[Nsp])%10000)*2 > 10000"
-    " OR (abs(([QUANTITY]*[price]*[Setup].[Nsp])%10000)*2 = 10000"
-    " AND (([QUANTITY]*[price]*[Setup].[Nsp])/10000)%2 <> 0)"
-    " THEN CASE WHEN [QUANTITY]*[price]*[Setup].[Nsp] < 0 THEN -1 ELSE 1 END"
+    "([QUANTITY]*[price]*[Setup].[NsP])/10000"
+    " + CASE WHEN abs(([QUANTITY]*[price]*[Setup].[NsP])%10000)*2 > 10000"
+    " OR (abs(([QUANTITY]*[price]*[Setup].[NsP])%10000)*2 = 10000"
+    " AND (([QUANTITY]*[price]*[Setup].[NsP])/10000)%2 <> 0)"
+    " THEN CASE WHEN [QUANTITY]*[price]*[Setup].[NsP] < 0 THEN -1 ELSE 1 END"
     " ELSE 0 END END) AS SumNsp";
 inline constexpr const char *ReturnNspFrom =
     "FROM SETUP, [ORDER] INNER JOIN (GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = "

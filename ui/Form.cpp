@@ -31,7 +31,7 @@ int Form::showModal()
 
 void Form::done(int result)
 {
-    guard([this] { formClose(); });
+    Q_EMIT closing();
     QDialog::done(result);
 }
 
@@ -39,7 +39,7 @@ void Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        guard([this] { formShow(); });
+        Q_EMIT showing();
         focusFirstControl();
     }
 }

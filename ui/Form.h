@@ -7,9 +7,11 @@ namespace tarvo::ui {
 class OuterSize;
 
 // A window of the program: created once, hidden between showings, shown
-// modally. formShow() runs on every showing and formClose() whenever the
-// window closes, by a button or by its close box; an error in either is
-// shown in the error box and the window is still shown.
+// modally. It emits showing() on every showing and closing() whenever it
+// closes, by a button or by its close box; a window connects its handlers
+// FormShow() and FormClose() to them with ui::connectGuarded, as it connects
+// every other handler, so an error in either is shown in the error box and
+// the window is still shown.
 //
 // The designed width and height are the window's outer size, frame and
 // caption included. Every showing starts with the keyboard focus on the
@@ -37,14 +39,13 @@ public:
     // when there is none.
     QWidget *firstControl() const;
 
+Q_SIGNALS:
+    // The window is being shown (after Qt's own show handling, before the
+    // focus goes to the first control) / is closing (before it hides).
+    void showing();
+    void closing();
+
 protected:
-    // The showing and closing hooks. A window overrides them only to call
-    // its own handlers FormShow() and FormClose(): the handlers keep the
-    // names the window's design gives them, as every handler does (N9Click,
-    // sbAddClick), while the hooks are this class's, named as Qt names its
-    // own, so the two kinds of name never mix in one declaration.
-    virtual void formShow() {}
-    virtual void formClose() {}
     // Gives up the edit pending in the window (a cell or a line being
     // edited); true when there was one, and Esc then ends there.
     virtual bool cancelPendingInput() { return false; }

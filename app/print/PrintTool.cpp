@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
-#include "data/StorePath.h"
+#include "data/StoreFileText.h"
 #include "orders/CheckReport.h"
 #include "orders/OrdersFields.h"
 #include "report/Export.h"
@@ -125,7 +125,7 @@ QList<Subcommand> documentSubcommands()
     };
 }
 
-int run(const QStringList &arguments, const QList<Subcommand> &subcommands)
+int run(const QStringList &arguments, const QList<Subcommand> &subcommands, Connection &connection)
 {
     cli::CommandLine line(QStringLiteral("tarvo-print"), usage(subcommands),
                           QStringLiteral("Без --store читается Tarvo.mdb в текущей папке.\n"));
@@ -174,23 +174,20 @@ int run(const QStringList &arguments, const QList<Subcommand> &subcommands)
     }
 
     if (command->needsStore) {
-        const QString storePath = QFileInfo(store.isEmpty() ? QString::fromLatin1(Connection::FileName) : store)
-                                      .absoluteFilePath();
-        if (const QString problem = storeFileProblem(storePath); !problem.isEmpty()) {
-            tell(problem);
+        const QString storePath = store.isEmpty() ? Connection::workingFolderStore() : QFileInfo(store).absoluteFilePath();
+        try {
+            storefile::checkFile(storePath);
+        } catch (const UserError &e) {
+            tell(e.message());
             return Failed;
         }
-        Connection::setFilePathOverride(storePath);
+        connection.setLocation(storePath);
     }
 
     try {
         command->run(request);
         return 0;
-    } catch (const PrintError &e) {
-        tell(e.message());
-    } catch (const DataError &e) {
-        tell(e.message());
-    } catch (const report::ReportError &e) {
+    } catch (const UserError &e) {
         tell(e.message());
     } catch (const std::exception &e) {
         tell(QString::fromUtf8(e.what()));

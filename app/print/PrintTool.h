@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/UserError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,10 @@
 // with --format pdf|text|csv|html (PDF by default) and --store FILE (by
 // default Tarvo.mdb in the working folder). Every error is told on stderr
 // and ends the run with a non-zero exit code; no file is written then.
+namespace tarvo {
+class Connection;
+}
+
 namespace tarvo::print {
 
 // What a subcommand is asked for.
@@ -27,7 +33,7 @@ struct Request
 
 // A subcommand of the tool: its name, the name of its argument in the usage
 // text (empty: it takes none), and the routine that writes the output file;
-// the routine throws on errors (PrintError, DataError, ReportError).
+// the routine throws on errors (a UserError: PrintError, DataError, ReportError).
 struct Subcommand
 {
     QString name;
@@ -37,23 +43,19 @@ struct Subcommand
 };
 
 // An error of the tool itself: its text goes to stderr.
-class PrintError : public std::exception
+class PrintError : public UserError
 {
 public:
-    explicit PrintError(const QString &message) : m_message(message), m_utf8(message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 // The three documents.
 QList<Subcommand> documentSubcommands();
 
 // Runs the tool on its arguments (without the program name) with these
-// subcommands; returns the exit code: 0 done, 1 failed, 2 wrong usage.
-int run(const QStringList &arguments, const QList<Subcommand> &subcommands);
+// subcommands, opening the store through `connection` (the working folder's
+// Tarvo.mdb or the one --store names); returns the exit code: 0 done, 1
+// failed, 2 wrong usage.
+int run(const QStringList &arguments, const QList<Subcommand> &subcommands, Connection &connection);
 
 } // namespace tarvo::print

@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     // Numbers, dates and month names as the program prints them.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    tarvo::TDM dm;
+    tarvo::TDM dm(tarvo::Connection::workingFolderStore());
     // The store is opened as the program opens it: only its own, of a version
     // it knows, an older one brought up to date.
     dm.ADO()->setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
@@ -52,13 +52,11 @@ int main(int argc, char *argv[])
                             if (!r.format.isEmpty() && r.format != QLatin1String("xlsx"))
                                 throw tarvo::print::PrintError(
                                     QStringLiteral("Книга планирования сохраняется только в формате xlsx."));
-                            const QString error = tarvo::planning::exportPlanningWorkbookXlsx(r.output);
-                            if (!error.isEmpty())
-                                throw tarvo::print::PrintError(error);
+                            tarvo::planning::exportPlanningWorkbookXlsx(r.output);
                         },
                         false});
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();
-    return tarvo::print::run(arguments, subcommands);
+    return tarvo::print::run(arguments, subcommands, *dm.ADO());
 }

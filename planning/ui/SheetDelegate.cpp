@@ -162,7 +162,7 @@ void SheetDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, con
     if (model->setData(index, typed, Qt::EditRole))
         return;
     if (auto *sheet = qobject_cast<SheetModel *>(model); sheet && !sheet->lastRefusal().message.isEmpty())
-        emit const_cast<SheetDelegate *>(this)->refused(index, typed, sheet->lastRefusal().message);
+        Q_EMIT const_cast<SheetDelegate *>(this)->refused(index, typed, sheet->lastRefusal().message);
 }
 
 } // namespace tarvo::planning

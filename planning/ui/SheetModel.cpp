@@ -123,7 +123,7 @@ bool SheetModel::setData(const QModelIndex &index, const QVariant &value, int ro
 
 void SheetModel::documentChanged()
 {
-    emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+    Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
 }
 
 } // namespace tarvo::planning

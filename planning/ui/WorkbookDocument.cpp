@@ -96,10 +96,10 @@ std::optional<FormulaError> WorkbookDocument::change(const QString &what, const 
 
 void WorkbookDocument::announce()
 {
-    emit changed();
+    Q_EMIT changed();
     const QList<CellRef> cycle = m_book.takeNewCycle();
     if (!cycle.isEmpty())
-        emit cycleMade(cycle);
+        Q_EMIT cycleMade(cycle);
 }
 
 std::optional<FormulaError> WorkbookDocument::enter(const CellRef &ref, const QString &typed)

@@ -139,7 +139,7 @@ public:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-        m_dm = new TDM;
+        m_dm = new TDM(Connection::workingFolderStore());
     }
     void tearDown()
     {

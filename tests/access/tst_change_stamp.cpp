@@ -72,7 +72,7 @@ private Q_SLOTS:
             // A connection of its own commits: nothing in this program knows.
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
-                db.setDatabaseName(Connection::filePath());
+                db.setDatabaseName(Connection::workingFolderStore());
                 QVERIFY(db.open());
                 QSqlQuery q(db);
                 QVERIFY(q.exec(write.endsWith(QLatin1String("line"))

@@ -126,7 +126,7 @@ private Q_SLOTS:
     void listThroughTheConnection()
     {
         QFETCH(bool, descending);
-        Connection connection;
+        Connection connection(Connection::workingFolderStore());
         DataSet goods(QStringLiteral("aqGoods"));
         goods.setConnection(&connection);
         goods.setSql(statement(descending).split(QLatin1Char('\n')));
@@ -145,7 +145,7 @@ private Q_SLOTS:
     // sorts) is still the alphabetical one, every text once.
     void longListThroughTheConnection()
     {
-        Connection connection;
+        Connection connection(Connection::workingFolderStore());
         QSqlDatabase db = connection.database();
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE LONG_LIST (T TEXT)")));

@@ -151,7 +151,7 @@ private Q_SLOTS:
 
     void missingFileIsAnErrorAndRecovers()
     {
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         dm.ADO()->setExpectedIdentity(0x54617276, 1);
         DataSet ds(QStringLiteral("aqGoods"));
         ds.setSql({QStringLiteral("SELECT * FROM Good")});
@@ -230,7 +230,7 @@ private Q_SLOTS:
         if (kind == QLatin1String("replacing"))
             QCOMPARE(tool.tryLock(path, FileLock::Exclusive), FileLock::Locked);
 
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         dm.ADO()->setExpectedIdentity(0x54617276, 1);
         const QString message = openMessage(dm);
         for (const QString &part : expected)
@@ -249,7 +249,7 @@ private Q_SLOTS:
     {
         const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
         writeStore(path, 0x54617276, 1);
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         dm.ADO()->setExpectedIdentity(0x54617276, 1);
         {
             FileLock tool;
@@ -272,7 +272,7 @@ private Q_SLOTS:
             OtherProgram other(path);
             QVERIFY(other.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
         }
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         QCOMPARE(pragma(dm, "synchronous").toInt(), 3);
         QCOMPARE(pragma(dm, "journal_mode").toString(), QStringLiteral("delete"));
         QCOMPARE(pragma(dm, "foreign_keys").toInt(), 1);
@@ -286,7 +286,7 @@ private Q_SLOTS:
     {
         const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
         writeStore(path, 0x54617276, 1);
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         dm.ADO()->database();
         FileLock tool;
         QCOMPARE(tool.tryLock(path, FileLock::Exclusive), FileLock::Busy);
@@ -300,7 +300,7 @@ private Q_SLOTS:
     {
         const QString path = m_dir.filePath(QStringLiteral("Tarvo.mdb"));
         writeStore(path, 0x54617276, 1);
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         dm.ADO()->setExpectedIdentity(0x54617276, 2);
         QList<int> versions;
         QString refusal = QStringLiteral("нельзя");
@@ -326,7 +326,7 @@ private Q_SLOTS:
     void oneConnectionForAllDataSets()
     {
         writeStore(m_dir.filePath(QStringLiteral("Tarvo.mdb")), 0x54617276, 1);
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         QSignalSpy opened(dm.ADO(), &Connection::opened);
         DataSet a(QStringLiteral("a")), b(QStringLiteral("b"));
         a.setSql({QStringLiteral("SELECT * FROM GOOD")});
@@ -358,7 +358,7 @@ private Q_SLOTS:
                 QFile::setPermissions(path, readOnly | QFile::WriteOwner);
                 QSKIP("the test cannot give up root's right to write any file");
             }
-            TDM dm;
+            TDM dm(Connection::workingFolderStore());
             DataSet ds(QStringLiteral("aqGoods"));
             ds.setSql({QStringLiteral("SELECT * FROM GOOD")});
             ds.setUpdateTable(QStringLiteral("GOOD"), QStringLiteral("ID_GOOD"));

@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "app/MainUnit.h"
 #include "app/Shell.h"
+#include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "store/Store.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_saved = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        m_shell = new Shell;
+        m_shell = new Shell(Connection::workingFolderStore());
         m_shell->mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_shell->mainWindow()));
     }

@@ -65,7 +65,7 @@ public:
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         if (ready())
-            dm = std::make_unique<TDM>();
+            dm = std::make_unique<TDM>(Connection::workingFolderStore());
     }
     ~WindowWorld() { dm.reset(); }
 

@@ -446,7 +446,7 @@ void TstPlanningWindow::exportSavesTheWorkbookAsItStands()
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog *>(dialog)->accept();
     });
-    emit calc->exportRequested();
+    Q_EMIT calc->exportRequested();
     QCOMPARE(title, QStringLiteral("Сохранить книгу"));
     const QString file = path + QStringLiteral(".xlsx");
     QVERIFY(QFile::exists(file));
@@ -475,7 +475,7 @@ void TstPlanningWindow::exportSavesTheWorkbookAsItStands()
         }
         w->close();
     });
-    emit calc->exportRequested();
+    Q_EMIT calc->exportRequested();
     QVERIFY2(boxText.startsWith(QStringLiteral("Не удалось сохранить книгу")), qPrintable(boxText));
 }
 

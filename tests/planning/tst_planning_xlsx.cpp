@@ -1,6 +1,7 @@
 #include "tests/common/TestMain.h"
 #include "tests/planning/WorkbookCells.h"
 #include "planning/PlanningWorkbook.h"
+#include "planning/WorkbookError.h"
 #include "planning/XlsxExport.h"
 #include "planning/engine/Workbook.h"
 
@@ -141,7 +142,7 @@ void TstPlanningXlsx::fileHoldsFormulasResultsFormatsAndLayout()
     if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
         QSKIP("the unzip tool is not installed");
     const QString path = m_dir.filePath(QStringLiteral("structure.xlsx"));
-    QCOMPARE(exportPlanningWorkbookXlsx(path), QString());
+    exportPlanningWorkbookXlsx(path);
 
     const QString workbook = member(path, QStringLiteral("xl/workbook.xml"));
     const qsizetype results = workbook.indexOf(QStringLiteral("<sheet name=\"Требуется определить\""));
@@ -192,13 +193,11 @@ void TstPlanningXlsx::fileIsTheSameInEveryLocale()
     QVERIFY2(std::setlocale(LC_ALL, "ru_RU.UTF-8"),
              "the ru_RU.UTF-8 locale is missing: scripts/install-deps.sh generates it");
     QCOMPARE(printed(0.05), QByteArray("0,05")); // the locale is in force
-    const QString failedRussian = exportPlanningWorkbookXlsx(russian);
+    exportPlanningWorkbookXlsx(russian);
     QVERIFY(std::setlocale(LC_ALL, "C.UTF-8"));
-    const QString failedPlain = exportPlanningWorkbookXlsx(plain);
+    exportPlanningWorkbookXlsx(plain);
     std::setlocale(LC_ALL, "ru_RU.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
-    QCOMPARE(failedRussian, QString());
-    QCOMPARE(failedPlain, QString());
 
     const QStringList names = members(russian);
     QCOMPARE(names, members(plain));
@@ -255,7 +254,7 @@ void TstPlanningXlsx::textBoxesStandOverTheirCells()
     QFETCH(QString, to);
     const QString path = m_dir.filePath(QStringLiteral("boxes.xlsx"));
     if (!QFile::exists(path))
-        QCOMPARE(exportPlanningWorkbookXlsx(path), QString());
+        exportPlanningWorkbookXlsx(path);
 
     // The sheet names its drawing, the drawing is a declared part.
     const QString sheetXml = member(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
@@ -324,8 +323,8 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
     // be the spreadsheet program's own.
     const QString withResults = m_dir.filePath(QStringLiteral("cached.xlsx"));
     const QString formulasOnly = m_dir.filePath(QStringLiteral("formulas.xlsx"));
-    QCOMPARE(exportWorkbookXlsx(book, withResults), QString());
-    QCOMPARE(exportWorkbookXlsx(book, formulasOnly, XlsxOptions{false}), QString());
+    exportWorkbookXlsx(book, withResults);
+    exportWorkbookXlsx(book, formulasOnly, XlsxOptions{false});
 
     const QString profile = m_dir.filePath(QStringLiteral("profile"));
     writeRecalculatingProfile(profile);
@@ -394,7 +393,12 @@ void TstPlanningXlsx::spreadsheetProgramGetsTheSameFigures()
 void TstPlanningXlsx::unwritablePlaceIsReported()
 {
     const QString path = m_dir.filePath(QStringLiteral("нет такой папки/книга.xlsx"));
-    const QString failure = exportPlanningWorkbookXlsx(path);
+    QString failure;
+    try {
+        exportPlanningWorkbookXlsx(path);
+    } catch (const WorkbookError &e) {
+        failure = e.message();
+    }
     QVERIFY(failure.startsWith(QStringLiteral("Не удалось сохранить книгу в файл «%1»").arg(path)));
     QVERIFY(failure.contains(QStringLiteral("нет такой папки")));
     QVERIFY(!QFile::exists(path));

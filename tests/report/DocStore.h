@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Connection.h"
 #include "data/DMUnit.h"
 #include "tests/common/WindowWorld.h"
 
@@ -20,7 +21,7 @@ public:
 private:
     // The data module on the store, as the program makes it at start; the
     // document windows read through it.
-    std::unique_ptr<tarvo::TDM> m_dm = std::make_unique<tarvo::TDM>();
+    std::unique_ptr<tarvo::TDM> m_dm = std::make_unique<tarvo::TDM>(tarvo::Connection::workingFolderStore());
 };
 
 } // namespace reporttest

@@ -4,6 +4,7 @@
 #include "tests/common/TestMain.h"
 #include "DocStore.h"
 
+#include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "orders/RepDistributorCheck.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QTemporaryDir empty;
         const QString saved = QDir::currentPath();
         QDir::setCurrent(empty.path());
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         TfmCheck holder;
         QString window;
         test::whenModal(

@@ -139,9 +139,9 @@ private Q_SLOTS:
         QTest::newRow("unknown format") << QStringList{"receipt", "1", "--format", "doc"} << true << 1
                                         << "Неизвестный формат «doc»";
         QTest::newRow("missing store") << QStringList{"receipt", "1", "--store", "нет.mdb"} << false << 1
-                                       << "нет.mdb» не найден.";
+                                       << "Файл базы данных «нет.mdb» не найден в папке";
         QTest::newRow("no store in the folder") << QStringList{"receipt", "1"} << false << 1
-                                                << "Tarvo.mdb» не найден.";
+                                                << "Файл базы данных «Tarvo.mdb» не найден в папке";
         QTest::newRow("unknown document") << QStringList{"invoice", "1"} << true << 2 << "Неизвестный документ «invoice»";
         QTest::newRow("missing argument") << QStringList{"receipt"} << true << 2 << "Для «receipt» нужно одно значение";
         QTest::newRow("workbook in another format") << QStringList{"planning", "--format", "pdf"} << false << 1

@@ -52,7 +52,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        m_dm = std::make_unique<TDM>();
+        m_dm = std::make_unique<TDM>(Connection::workingFolderStore());
         m_form = std::make_unique<TfmSetup>();
     }
     void cleanupTestCase()

@@ -77,7 +77,7 @@ QString openAsTheProgram(const QString &folder)
     QDir::setCurrent(folder);
     QString openError;
     {
-        tarvo::Connection connection;
+        tarvo::Connection connection(tarvo::Connection::workingFolderStore());
         connection.setExpectedIdentity(tarvo::store::applicationId(), tarvo::store::schemaVersion());
         connection.setUpgrade(&tarvo::store::upgrade);
         try {
@@ -338,17 +338,19 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "missing" << "Файл «%1» не найден";
-        QTest::newRow("not SQLite") << "text" << "Файл не является хранилищем программы: это не файл базы данных SQLite";
+        QTest::newRow("missing file") << "missing" << "Файл базы данных «Tarvo.mdb» не найден в папке «%1».";
+        QTest::newRow("not SQLite") << "text"
+            << "Файл «%1» не является базой данных программы: это не файл базы данных SQLite.";
         QTest::newRow("another program's SQLite file") << "foreign"
-            << QStringLiteral("Файл не является хранилищем программы: в нём нет метки программы "
-                              "(application_id 0, ожидается %1)").arg(tarvo::store::applicationId());
+            << QStringLiteral("Файл «%1» не является базой данных программы: в нём нет метки программы "
+                              "(application_id 0, ожидается %2).")
+                   .arg(QStringLiteral("%1"), QString::number(tarvo::store::applicationId()));
         // Another program's file that carries the program's mark is still no store of it.
         QTest::newRow("another program's file with our mark") << "marked"
-            << "Файл не является хранилищем программы: в нём нет таблиц DISTRIBUTOR, GOOD, ORDER, ORDER_LINE, "
-               "SETUP, AVANS";
+            << "Файл «%1» не является базой данных программы: в нём нет таблиц DISTRIBUTOR, GOOD, ORDER, "
+               "ORDER_LINE, SETUP, AVANS.";
         QTest::newRow("a store of version 0") << "version0"
-            << "Файл не является хранилищем программы: версия схемы 0";
+            << "Файл «%1» не является базой данных программы: версия схемы 0.";
         QTest::newRow("newer schema version") << "version" << "Версия схемы 3, ожидается 2";
         QTest::newRow("rows beyond the rules") << "rules"
             << "Нарушают правила хранилища (строк: 1): строки заказов с количеством не от 0 до 100 000\n"
@@ -403,7 +405,9 @@ private slots:
                          QString());
         }
         QCOMPARE(tarvo::store::check(path).problems.join(QLatin1Char('\n')),
-                 message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+                 message.contains(QLatin1String("%1"))
+                     ? message.arg(kind == QLatin1String("missing") ? QFileInfo(path).absolutePath() : path)
+                     : message);
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
     }
 };

@@ -221,7 +221,7 @@ private slots:
             const QString saved = QDir::currentPath();
             QDir::setCurrent(dir.path());
             {
-                tarvo::Connection program;
+                tarvo::Connection program(tarvo::Connection::workingFolderStore());
                 program.database();
                 r = tool({QStringLiteral("demo"), QStringLiteral("--force"), path});
             }
@@ -338,7 +338,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");   // empty: no file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << "не найден";
-        QTest::newRow("not a store") << QByteArray(2048, 'x') << "не является хранилищем программы";
+        QTest::newRow("not a store") << QByteArray(2048, 'x') << "не является базой данных программы";
     }
     void checkFails()
     {
@@ -427,7 +427,7 @@ private slots:
                                    << "в порядке (версия схемы 1; программа обновит его до версии 2 при открытии";
         QTest::newRow("damaged page") << "damaged" << 1 << "не в порядке:\n  Файл базы данных повреждён";
         QTest::newRow("another program's file with our mark")
-            << "marked" << 1 << "не в порядке:\n  Файл не является хранилищем программы: в нём нет таблиц";
+            << "marked" << 1 << "не в порядке:\n  Файл «%1» не является базой данных программы: в нём нет таблиц";
     }
     void checkVerdicts()
     {
@@ -464,7 +464,8 @@ private slots:
         const Run r = tool({QStringLiteral("check"), path});
         QCOMPARE(r.exitCode, exitCode);
         const QString text = exitCode == 0 ? r.out : r.err;
-        QVERIFY2(text.startsWith(QStringLiteral("Хранилище «%1» %2").arg(path, verdict)), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Хранилище «%1» %2").arg(path, verdict.contains(QLatin1String("%1")) ? verdict.arg(path) : verdict)),
+                 qPrintable(text));
         if (kind == QLatin1String("version1"))
             QVERIFY2(!text.contains(QStringLiteral("версия схемы 2)")), qPrintable(text));
         // One verdict; each fact once, in Russian.

@@ -5,6 +5,7 @@
 #include "tests/common/TestMain.h"
 #include "TaxHarness.h"
 
+#include "data/Connection.h"
 #include "data/DataSet.h"
 #include "report/Document.h"
 #include "report/ui/PreviewDialog.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        m_dm = std::make_unique<TDM>();
+        m_dm = std::make_unique<TDM>(Connection::workingFolderStore());
         m_avans = std::make_unique<TfmAvans>();
         m_add = std::make_unique<TfmAddAvans>();
         m_del = std::make_unique<TfmDelAvans>();

@@ -5,6 +5,7 @@
 #include "tests/common/TestMain.h"
 #include "TaxHarness.h"
 
+#include "data/Connection.h"
 #include "data/DataSet.h"
 #include "report/Document.h"
 #include "report/ui/PreviewDialog.h"
@@ -58,7 +59,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        m_dm = std::make_unique<TDM>();
+        m_dm = std::make_unique<TDM>(Connection::workingFolderStore());
         m_periods = std::make_unique<TfmPeriods>();
         m_rep = std::make_unique<TRepNsp>();
     }

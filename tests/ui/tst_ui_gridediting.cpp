@@ -3,6 +3,7 @@
 // key, the integer editor, the editing keys and the untouched new row.
 
 #include "tests/common/TestMain.h"
+#include "data/Connection.h"
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -51,7 +52,7 @@ public:
         if (!store.error().isEmpty())
             return;
         QDir::setCurrent(store.folder());
-        dm = std::make_unique<TDM>();
+        dm = std::make_unique<TDM>(Connection::workingFolderStore());
         const int distributor = store.addDistributor(QStringLiteral("Иванов Иван"));
         soapA = store.addGood(QStringLiteral("Мыло"), 150.50, true);
         bread = store.addGood(QStringLiteral("Хлеб"), 25.0, false);

@@ -3,6 +3,7 @@
 // each variant.
 
 #include "tests/common/TestMain.h"
+#include "data/Connection.h"
 #include "data/DMUnit.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -107,7 +108,7 @@ void TestListSort::clicksAndShowings()
     store.addGood(QStringLiteral("Б"), 2, true);
     store.addGood(QStringLiteral("А"), 1, true);
     {
-        TDM dm;
+        TDM dm(Connection::workingFolderStore());
         DataSet query(QStringLiteral("aqGoods"));
         DataSetModel model(&query);
         model.setFields({QStringLiteral("ID_GOOD"), QStringLiteral("GOOD_NAME")});

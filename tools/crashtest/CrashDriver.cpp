@@ -29,7 +29,7 @@ constexpr int Goods = 5;
 // The store the writers start from: one distributor, a few goods.
 QString setUpStore(CrashModel &model)
 {
-    Connection connection;
+    Connection connection(Connection::workingFolderStore());
     try {
         store::create(QDir::current().absoluteFilePath(QString::fromLatin1(Connection::FileName)));
         QSqlQuery q(connection.database());
@@ -158,7 +158,7 @@ int runDriver(const DriverOptions &options)
             ++journals;
 
         model.read(output);
-        Connection connection;
+        Connection connection(Connection::workingFolderStore());
         connection.setExpectedIdentity(store::applicationId(), store::schemaVersion());
         const Check check = checkStore(connection);
         if (check.damaged) {

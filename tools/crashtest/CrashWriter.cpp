@@ -46,7 +46,7 @@ qint64 scalar(Connection &connection, const QString &sql)
 int runWriter()
 {
     try {
-        Connection connection;
+        Connection connection(Connection::workingFolderStore());
         openAsTheProgram(connection);
         StoredProc orderInsert(QStringLiteral("aspInsert"), QStringLiteral("Order_Insert"),
                                {{QStringLiteral("P_DATE"), FieldType::DateTime},
@@ -117,7 +117,7 @@ int runWriter()
 int runHold()
 {
     try {
-        Connection connection;
+        Connection connection(Connection::workingFolderStore());
         openAsTheProgram(connection);
         QSqlQuery q(connection.database());
         // A cache of a few pages: the transaction's pages spill into the
