@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/MainUnit.h"
+#include "app/SafetyCopies.h"
 #include "app/Shell.h"
 
 int main(int argc, char *argv[])
@@ -11,6 +12,9 @@ int main(int argc, char *argv[])
         tarvo::Shell shell;
         shell.mainWindow()->show();
         code = app.exec();
+        // A copy of the store on every close; a failure is told, and the
+        // program closes all the same.
+        tarvo::safety::copyOnClose(shell.mainWindow());
     }
     return code;
 }

@@ -67,12 +67,14 @@ TfmAvans::TfmAvans(QWidget *parent)
                                ui::FitCaption);
     sbPrint = ui::panelButton(QStringLiteral("sbPrint"), QStringLiteral("&Распечатать платёжное поручение"), Panel3,
                               ui::FitCaption, ui::FlatButton::Glyph::Print);
+    sbBank = ui::panelButton(QStringLiteral("sbBank"), QStringLiteral("Выгрузить в банк..."), Panel3, ui::FitCaption);
     SpeedButton4 = ui::panelButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), Panel3, ui::FitCaption);
 
     QHBoxLayout *buttons = commands.row;
     buttons->addWidget(sbAdd);
     buttons->addWidget(sbDelete);
     buttons->addWidget(sbPrint);
+    buttons->addWidget(sbBank);
     buttons->addStretch(1);
     buttons->addWidget(SpeedButton4);
 
@@ -85,6 +87,7 @@ TfmAvans::TfmAvans(QWidget *parent)
     ui::connectGuarded(sbAdd, &QToolButton::clicked, this, &TfmAvans::sbAddClick);
     ui::connectGuarded(sbDelete, &QToolButton::clicked, this, &TfmAvans::sbDeleteClick);
     ui::connectGuarded(sbPrint, &QToolButton::clicked, this, &TfmAvans::sbPrintClick);
+    ui::connectGuarded(sbBank, &QToolButton::clicked, this, &TfmAvans::sbBankClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfmAvans::SpeedButton4Click);
 }
 
@@ -110,7 +113,10 @@ void TfmAvans::reopenOnLast()
 
 void TfmAvans::CheckDelete()
 {
-    sbDelete->setEnabled(m_aqAvans->isActive() && m_aqAvans->rowCount() > 0);
+    const bool any = m_aqAvans->isActive() && m_aqAvans->rowCount() > 0;
+    sbDelete->setEnabled(any);
+    // A bank takes no payment order without an advance.
+    sbBank->setEnabled(any);
 }
 
 void TfmAvans::sbAddClick()
@@ -149,6 +155,11 @@ void TfmAvans::sbDeleteClick()
 void TfmAvans::sbPrintClick()
 {
     ui::required(m_paymentOrder, "TfmAvans → TrepPP")->print(m_aqAvans);
+}
+
+void TfmAvans::sbBankClick()
+{
+    ui::required(m_paymentOrder, "TfmAvans → TrepPP")->exportToBank(m_aqAvans);
 }
 
 void TfmAvans::SpeedButton4Click()
