@@ -62,8 +62,9 @@ QString unencodable(const QString &text)
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
         QStringEncoder e = encoder();
-        e.encode(character);
-        if (e.hasError())
+        // The encoding happens when the result is taken.
+        const QByteArray bytes = e.encode(character);
+        if (e.hasError() || bytes.isEmpty())
             return character;
         i += length;
     }
@@ -75,15 +76,16 @@ bool hasControl(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-// Why a value cannot be written into the file: a line break or another
-// control character would break the file's lines; a character outside
-// windows-1251 cannot be written at all.
-QString valueProblem(const QString &value)
+// Why a value cannot be written into the file, "«what»: ..." or
+// "«what» «value»: ...": a line break or another control character would
+// break the file's lines (and is not repeated in the message); a character
+// outside windows-1251 cannot be written at all.
+QString valueProblem(const QString &what, const QString &value)
 {
     if (hasControl(value))
-        return QStringLiteral("в значении перевод строки или другой управляющий знак");
+        return QStringLiteral("%1: в значении перевод строки или другой управляющий знак.").arg(what);
     if (const QString c = unencodable(value); !c.isEmpty())
-        return QStringLiteral("знак «%1» не записывается в кодировке Windows-1251").arg(c);
+        return QStringLiteral("%1 «%2»: знак «%3» не записывается в кодировке Windows-1251.").arg(what, value, c);
     return QString();
 }
 
@@ -108,14 +110,13 @@ QString partyProblem(const Party &party)
          [&] { return requisites::settlementAccountProblem(party.settlementAccount, party.bik); }},
     };
     for (const Requisite &row : rows) {
-        const QString caption = QString::fromUtf8(row.caption);
+        const QString what = QStringLiteral("«%1», %2").arg(party.title, QString::fromUtf8(row.caption));
         if (row.value.trimmed().isEmpty())
-            return QStringLiteral("«%1», %2: не заполнено.").arg(party.title, caption);
-        QString problem = valueProblem(row.value);
-        if (problem.isEmpty() && row.check)
-            problem = row.check();
-        if (!problem.isEmpty())
-            return QStringLiteral("«%1», %2 «%3»: %4.").arg(party.title, caption, row.value, problem);
+            return what + QStringLiteral(": не заполнено.");
+        if (const QString problem = valueProblem(what, row.value); !problem.isEmpty())
+            return problem;
+        if (const QString problem = row.check ? row.check() : QString(); !problem.isEmpty())
+            return QStringLiteral("%1 «%2»: %3.").arg(what, row.value, problem);
     }
     return QString();
 }
@@ -159,10 +160,8 @@ QString problemOf(const PaymentOrder &order)
         problem = partyProblem(order.payer);
     if (problem.isEmpty())
         problem = partyProblem(order.payee);
-    if (problem.isEmpty()) {
-        if (const QString p = valueProblem(order.purpose); !p.isEmpty())
-            problem = QStringLiteral("Назначение платежа «%1»: %2.").arg(order.purpose, p);
-    }
+    if (problem.isEmpty())
+        problem = valueProblem(QStringLiteral("Назначение платежа"), order.purpose);
     if (problem.isEmpty())
         return problem;
     return QStringLiteral("Платёжное поручение № %1: %2").arg(order.number).arg(problem);
