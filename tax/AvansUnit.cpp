@@ -70,6 +70,14 @@ TfmAvans::TfmAvans(QWidget *parent)
     sbBank = ui::panelButton(QStringLiteral("sbBank"), QStringLiteral("Выгрузить в банк..."), Panel3, ui::FitCaption);
     SpeedButton4 = ui::panelButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), Panel3, ui::FitCaption);
 
+    // Five commands share the panel's width: each may give up the lists'
+    // 109 pixels and the room around its caption down to a narrow margin,
+    // so that every caption stays whole.
+    for (ui::FlatButton *b : {sbAdd, sbDelete, sbPrint, sbBank, SpeedButton4}) {
+        const int glyph = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + glyph + 8);
+    }
+
     QHBoxLayout *buttons = commands.row;
     buttons->addWidget(sbAdd);
     buttons->addWidget(sbDelete);

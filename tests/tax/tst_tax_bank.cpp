@@ -68,6 +68,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        // The program's font, for the captions' room in the panel.
+        QFont font = QApplication::font();
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        font.setPointSize(8);
+        QApplication::setFont(font);
         m_dm = std::make_unique<TDM>();
         m_avans = std::make_unique<TfmAvans>();
         m_add = std::make_unique<TfmAddAvans>();
@@ -117,13 +122,14 @@ private Q_SLOTS:
     }
 
     // Beside "&Распечатать платёжное поручение", enabled while the list
-    // has an advance.
+    // has an advance; the five captions whole in the window's width.
     void buttonBesidePrint()
     {
         int printAt = -1;
         int bankAt = -1;
         QString caption;
         bool enabled = false;
+        QStringList cramped;
         chain({[&](QWidget *w) {
                    auto *panel = w->findChild<QFrame *>(QStringLiteral("Panel3"));
                    auto *bank = w->findChild<QAbstractButton *>(QStringLiteral("sbBank"));
@@ -133,6 +139,12 @@ private Q_SLOTS:
                        caption = bank->text();
                        enabled = bank->isEnabled();
                    }
+                   for (auto *b : panel->findChildren<QAbstractButton *>()) {
+                       const int glyph = b->icon().isNull() ? 0 : b->iconSize().width();
+                       const int text = b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&')));
+                       if (b->width() < text + glyph + 4 || b->geometry().right() > panel->contentsRect().right())
+                           cramped << b->objectName();
+                   }
                    w->close();
                }});
         m_avans->showModal();
@@ -140,6 +152,7 @@ private Q_SLOTS:
         QVERIFY(printAt >= 0);
         QCOMPARE(bankAt, printAt + 1);
         QVERIFY(enabled);
+        QCOMPARE(cramped, QStringList());
 
         // Both advances rolled back: nothing to send.
         StoreFixture &s = m_store->fixture();
