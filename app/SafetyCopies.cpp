@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/ErrorMessage.h"
+#include "data/StorePath.h"
 #include "store/StoreBackup.h"
 #include "store/StoreReplacement.h"
 #include "ui/MessageBoxes.h"
@@ -32,6 +33,9 @@ QString findingsText(const QStringList &findings)
 void backupFromMenu(QWidget *parent)
 {
     const QString store = Connection::filePath();
+    // Nothing to copy: said before a place is asked for.
+    if (const QString problem = storeFileProblem(store); !problem.isEmpty())
+        throw store::StoreError(problem);
     const QString folder = store::copiesFolder(store);
     QDir().mkpath(folder);
     QFileDialog dialog(parent, QStringLiteral("Резервная копия"), folder,
@@ -70,10 +74,12 @@ void restoreFromMenu(QWidget *parent, Connection *connection)
     const QString copy = dialog.selectedFiles().constFirst();
     const store::RestoreReport report = store::restore(copy, store, [&] {
         // Asked once the copy has passed its check.
-        const QString kept = store::freeBackupName(store);
-        if (!ui::askYesNo(parent, QStringLiteral("Заменить данные программы данными копии «%1»? Нынешнее хранилище "
-                                                 "будет сохранено как «%2».")
-                                      .arg(native(copy), native(kept))))
+        const QString question =
+            QFileInfo::exists(store)
+                ? QStringLiteral("Заменить данные программы данными копии «%1»? Нынешнее хранилище будет сохранено "
+                                 "как «%2».").arg(native(copy), native(store::freeBackupName(store)))
+                : QStringLiteral("Восстановить данные программы из копии «%1»?").arg(native(copy));
+        if (!ui::askYesNo(parent, question))
             return false;
         // The program's own connection lets go of the store, so that it can
         // be replaced; the windows open it anew when they next read.

@@ -71,25 +71,25 @@ int firstColumn(sqlite3 *db, const char *sql, QStringList *rows)
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-QString notOurs(const QString &path, const QString &why)
+QString notOurStore(const QString &path, const QString &why)
 {
     return QStringLiteral("Файл «%1» не является хранилищем программы: %2").arg(native(path), why);
 }
 
 // What SQLite's failure `rc` on the file `path` means for the user.
-QString failureText(int rc, const QString &path)
+QString readFailure(int rc, const QString &path)
 {
     const QString detail = storeErrorText(QString::fromUtf8(sqlite3_errstr(rc)), rc);
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-        return notOurs(path, QStringLiteral("это не файл базы данных SQLite"));
+        return notOurStore(path, QStringLiteral("это не файл базы данных SQLite"));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("Хранилище «%1» занято другой программой дольше %2 с; повторите позже")
             .arg(native(path))
             .arg(BusyTimeoutMs / 1000);
     case SQLITE_CORRUPT:
-        return QStringLiteral("Файл «%1» повреждён: %2").arg(native(path), detail);
+        return QStringLiteral("«%1»: %2").arg(native(path), detail);
     default:
         return QStringLiteral("Не удалось прочитать «%1»: %2").arg(native(path), detail);
     }
@@ -128,15 +128,15 @@ QString copyInto(const QString &from, bool readOnly, const QString &into)
     Handle source;
     int rc = source.open(from, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK)
-        throw StoreError(failureText(rc, from));
+        throw StoreError(readFailure(rc, from));
     sqlite3_busy_timeout(source.db(), BusyTimeoutMs);
     // Only the program's store is copied.
     QStringList rows;
     rc = firstColumn(source.db(), "PRAGMA application_id", &rows);
     if (rc != SQLITE_OK)
-        throw StoreError(failureText(rc, from));
+        throw StoreError(readFailure(rc, from));
     if (rows.value(0).toInt() != applicationId())
-        throw StoreError(notOurs(from, QStringLiteral("в нём нет метки программы")));
+        throw StoreError(notOurStore(from, QStringLiteral("в нём нет метки программы")));
 
     Handle target;
     rc = target.open(into, SQLITE_OPEN_READWRITE);
@@ -145,7 +145,7 @@ QString copyInto(const QString &from, bool readOnly, const QString &into)
                              .arg(native(into), storeErrorText(QString::fromUtf8(sqlite3_errstr(rc)), rc)));
     rc = copyPages(source.db(), target.db());
     if (rc != SQLITE_OK)
-        throw StoreError(failureText(rc, from));
+        throw StoreError(readFailure(rc, from));
     // The copy is a single file like the store, whatever journal the store
     // was switched to.
     rows.clear();

@@ -132,6 +132,21 @@ private Q_SLOTS:
         QCOMPARE(entries(copies), QStringList{dialog.fileName});
     }
 
+    // No store in the working folder: said at once, no place asked for.
+    void backupWithoutAStoreAsksNothing()
+    {
+        QTemporaryDir empty;
+        const QString saved = QDir::currentPath();
+        QDir::setCurrent(empty.path());
+        SeenBox box;
+        const ModalRun run = runWithModals(nullptr, {{QStringLiteral("showError"), recordBox(&box)}},
+                                           [&] { m_main->findChild<QAction *>(QStringLiteral("N15"))->trigger(); });
+        QDir::setCurrent(saved);
+        QVERIFY2(run.finished && run.unexpected.isEmpty(), qPrintable(run.unexpected.join('\n')));
+        QVERIFY2(box.text.contains(QStringLiteral("не найден")), qPrintable(box.text));
+        QCOMPARE(entries(empty.path()), QStringList());
+    }
+
     // The copy is checked, the user asked, the store replaced and kept as
     // Tarvo.mdb.bak; the program's connection reads the restored rows.
     void restoreFromTheMenu()
