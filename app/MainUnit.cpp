@@ -1,5 +1,7 @@
 #include "app/MainUnit.h"
 
+#include "app/SafetyCopies.h"
+#include "data/Connection.h"
 #include "directories/SpDistributorUnit.h"
 #include "directories/SpGoodUnit.h"
 #include "orders/OrderUnit.h"
@@ -41,6 +43,9 @@ TfmMainMenu::TfmMainMenu(QWidget *parent)
     command(n1, "N2", QStringLiteral("&Дистрибьютеры"), &TfmMainMenu::N2Click);
     command(n1, "N5", QStringLiteral("&Товары"), &TfmMainMenu::N5Click);
     command(n1, "N7", QStringLiteral("&Конфигурация"), &TfmMainMenu::N7Click);
+    n1->addSeparator();
+    command(n1, "N15", QStringLiteral("&Резервная копия..."), &TfmMainMenu::N15Click);
+    command(n1, "N16", QStringLiteral("&Восстановить из копии..."), &TfmMainMenu::N16Click);
     command(menuBar(), "N3", QStringLiteral("&Заказы"), &TfmMainMenu::N3Click);
     QMenu *n4 = addMenu("N4", QStringLiteral("&Налог  с продаж"));
     command(n4, "N8", QStringLiteral("&Авансовые платежи"), &TfmMainMenu::N8Click);
@@ -82,6 +87,16 @@ void TfmMainMenu::N7Click() { openModal(ui::required(m_windows.setup, "TfmMainMe
 void TfmMainMenu::N3Click() { openModal(ui::required(m_windows.orders, "TfmMainMenu → TfmOrders")); }
 void TfmMainMenu::N8Click() { openModal(ui::required(m_windows.avans, "TfmMainMenu → TfmAvans")); }
 void TfmMainMenu::N10Click() { openModal(ui::required(m_windows.planning, "TfmMainMenu → TfmOle")); }
+
+void TfmMainMenu::N15Click()
+{
+    safety::backupFromMenu(this, ui::required(m_windows.connection, "TfmMainMenu → ADO")->location());
+}
+
+void TfmMainMenu::N16Click()
+{
+    safety::restoreFromMenu(this, ui::required(m_windows.connection, "TfmMainMenu → ADO"));
+}
 
 void TfmMainMenu::N9Click()
 {

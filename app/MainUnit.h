@@ -7,6 +7,8 @@ class QMenu;
 
 namespace tarvo {
 
+class Connection;
+
 class TfmAvans;
 class TfmDistributorList;
 class TfmGoodsList;
@@ -38,6 +40,7 @@ public:
         TfmPeriods *periods = nullptr;   // the tax calculation's period dialog
         TRepNsp *taxReturn = nullptr;    // the tax calculation's report holder
         TfmOle *planning = nullptr;
+        Connection *connection = nullptr;  // the data module's, for the safety copies
     };
 
     explicit TfmMainMenu(QWidget *parent = nullptr);
@@ -48,11 +51,14 @@ public:
     // again, also when the window failed (its error is thrown afterwards).
     void openModal(ui::Form *form);
 
-    // The menu's commands, by the items' names (N1 ... N14, numbered as the
-    // items were made, not in the menu's order).
+    // The menu's commands, by the items' names (N1 ... N16, numbered as the
+    // items were made, not in the menu's order). The safety copies' two
+    // commands keep the main window shown: they bring only their dialogs.
     void N2Click();    // "&Справочники" / "&Дистрибьютеры": the distributors list
     void N5Click();    // "&Справочники" / "&Товары": the goods list
     void N7Click();    // "&Справочники" / "&Конфигурация": the requisites and the rate
+    void N15Click();   // "&Справочники" / "&Резервная копия...": a checked copy of the store
+    void N16Click();   // "&Справочники" / "&Восстановить из копии...": the store replaced by a copy
     void N3Click();    // "&Заказы": the orders window
     void N8Click();    // "&Налог  с продаж" / "&Авансовые платежи": the advances
     void N9Click();    // "&Налог  с продаж" / "&Расчет": the tax return for a period

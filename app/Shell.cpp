@@ -42,6 +42,7 @@ Shell::Shell(const QString &storeLocation)
     m_main = keep(all, std::make_unique<TfmMainMenu>());
     auto *distributors = keep(all, std::make_unique<TfmDistributorList>());
     auto *dm = keep(all, std::make_unique<TDM>(storeLocation));
+    m_connection = dm->ADO();
     // Only this program's store, of a version it knows, is opened.
     dm->ADO()->setExpectedIdentity(store::applicationId(), store::schemaVersion());
     // An older store of this program is brought up to date when it is opened.
@@ -70,7 +71,7 @@ Shell::Shell(const QString &storeLocation)
     avans->setAddAvans(addAvans);
     avans->setDelAvans(delAvans);
     avans->setPaymentOrder(paymentOrder);
-    m_main->setWindows({distributors, goods, setup, orders, avans, periods, taxReturn, planning});
+    m_main->setWindows({distributors, goods, setup, orders, avans, periods, taxReturn, planning, dm->ADO()});
 }
 
 Shell::~Shell()

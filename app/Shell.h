@@ -9,6 +9,7 @@
 
 namespace tarvo {
 
+class Connection;
 class TfmMainMenu;
 
 // The program's windows, data module and report holders: each created once,
@@ -23,12 +24,15 @@ public:
     ~Shell();
 
     TfmMainMenu *mainWindow() const { return m_main; }
+    // The data module's connection to the store.
+    Connection *connection() const { return m_connection; }
     // Every instance in creation order.
     QList<QObject *> instances() const;
 
 private:
     std::vector<std::unique_ptr<QObject>> m_instances;
     TfmMainMenu *m_main = nullptr;
+    Connection *m_connection = nullptr;
 };
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/MainUnit.h"
+#include "app/SafetyCopies.h"
 #include "app/Shell.h"
 #include "data/Connection.h"
 
@@ -13,6 +14,9 @@ int main(int argc, char *argv[])
         tarvo::Shell shell(tarvo::Connection::workingFolderStore());
         shell.mainWindow()->show();
         code = app.exec();
+        // A copy of the store on every close; a failure is told, and the
+        // program closes all the same.
+        tarvo::safety::copyOnClose(shell.mainWindow(), shell.connection()->location());
     }
     return code;
 }

@@ -79,6 +79,13 @@ Connection *Connection::defaultConnection()
     return g_default;
 }
 
+QStringList Connection::storesInUse()
+{
+    if (!g_default || g_default->location().isEmpty())
+        return {};
+    return {g_default->location()};
+}
+
 void Connection::setDefaultConnection(Connection *connection)
 {
     g_default = connection;

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     // The connection every data set and procedure uses unless told otherwise.
     static Connection *defaultConnection();
     static void setDefaultConnection(Connection *connection);
+    // The stores in use, for the output files that must never be written
+    // over one (data/OutputFile.h): the default connection's.
+    static QStringList storesInUse();
 
     // The store's identity: a file whose application id differs, or whose
     // schema version is newer than `maxVersion`, is refused. 0 = not checked.

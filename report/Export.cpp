@@ -75,10 +75,7 @@ void exportDocument(const PreparedDocument &document, ExportFormat format, const
         break;
     }
     // Never over the store the document is read from, nor over any other.
-    QStringList stores;
-    if (const Connection *connection = Connection::defaultConnection())
-        stores << connection->location();
-    const QString failure = files::write(path, bytes, stores);
+    const QString failure = files::write(path, bytes, Connection::storesInUse());
     if (!failure.isEmpty())
         throw ReportError(QStringLiteral("Не удалось записать файл «%1»: %2")
                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failure));

@@ -56,6 +56,10 @@ struct CheckReport
     QStringList notes;
     // The schema version the file has (0 when unknown).
     int version = 0;
+    // A whole, undamaged store of this program of a version it opens: what
+    // problems remain are in its rows (the rules, the references, the SETUP
+    // row), which the program still reads.
+    bool usable = false;
 
     bool isSound() const { return problems.isEmpty(); }
 };

@@ -56,7 +56,7 @@ QString failureText(const QSqlError &error)
 
 // The problems of the store at `path`; a file that is no store of the
 // program, or a damaged one, has one.
-QStringList findProblems(const QString &path, QStringList &notes, int &version)
+QStringList findProblems(const QString &path, QStringList &notes, int &version, bool &usable)
 {
     try {
         storefile::checkFile(path);
@@ -144,6 +144,7 @@ QStringList findProblems(const QString &path, QStringList &notes, int &version)
     }
     if (!missing.isEmpty())
         return {storefile::notOurs(path, QStringLiteral("в нём нет таблиц %1").arg(missing.join(QStringLiteral(", "))))};
+    usable = true;
 
     QStringList problems;
     for (const auto &rule : Rules) {
@@ -175,7 +176,7 @@ QStringList findProblems(const QString &path, QStringList &notes, int &version)
 CheckReport check(const QString &path)
 {
     CheckReport report;
-    report.problems = findProblems(path, report.notes, report.version);
+    report.problems = findProblems(path, report.notes, report.version, report.usable);
     return report;
 }
 

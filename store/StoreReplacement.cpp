@@ -149,7 +149,7 @@ QString keepCopy(const QString &path)
     return name;
 }
 
-void StoreReplacement::commit(const QString &newFile, QStringList *notes)
+QString StoreReplacement::commit(const QString &newFile, QStringList *notes)
 {
     // The new file and the folder are on the disk before the renames and the
     // folder again after them: a power cut leaves either the old store in
@@ -198,6 +198,7 @@ void StoreReplacement::commit(const QString &newFile, QStringList *notes)
             note(notes, QStringLiteral("Файл «%1» перенесён к нему как «%2»").arg(m_path + moved, backup + moved));
     }
     m_lock.unlock();
+    return backup;
 }
 
 } // namespace tarvo::store

@@ -42,9 +42,10 @@ public:
 
     // Returns when the place may be taken; throws StoreError saying why not.
     void prepare(const QString &path, QStringList *notes);
-    // Returns once `newFile` is in place; throws StoreError with the old
-    // file put back.
-    void commit(const QString &newFile, QStringList *notes);
+    // Returns once `newFile` is in place, with the name the old file is kept
+    // under (empty when there was none); throws StoreError with the old file
+    // put back.
+    QString commit(const QString &newFile, QStringList *notes);
 
 private:
     QString m_path;

@@ -5,6 +5,9 @@
 //   tarvo-store check  FILE             integrity, references, id and version
 //   tarvo-store generate [--force] --orders N --lines M FILE
 //                                       a store of N orders and M lines
+//   tarvo-store backup [--force] FILE COPY
+//                                       a checked copy, also while in use
+//   tarvo-store restore COPY FILE       the store replaced by a checked copy
 //
 // --force replaces an existing store only while no other process uses it;
 // the old file is kept as FILE.bak (FILE.bak.2, ... when taken). check and
@@ -13,6 +16,7 @@
 
 #include "cli/CommandLine.h"
 #include "store/Store.h"
+#include "store/StoreBackup.h"
 #include "store/StoreGenerate.h"
 
 #include <QCoreApplication>
@@ -27,10 +31,15 @@ const char Usage[] =
     "  tarvo-store demo [--force] ФАЙЛ     хранилище с примером данных\n"
     "  tarvo-store check ФАЙЛ              проверка хранилища\n"
     "  tarvo-store generate [--force] --orders N --lines M ФАЙЛ\n"
-    "                                      хранилище из N заказов и M строк\n";
+    "                                      хранилище из N заказов и M строк\n"
+    "  tarvo-store backup [--force] ФАЙЛ КОПИЯ\n"
+    "                                      проверенная копия хранилища, также во время работы\n"
+    "  tarvo-store restore КОПИЯ ФАЙЛ      хранилище заменяется проверенной копией\n";
 
 const char Notes[] =
-    "Существующий файл заменяется только с --force и сохраняется как ФАЙЛ.bak.\n";
+    "Существующий файл заменяется только с --force и сохраняется как ФАЙЛ.bak.\n"
+    "КОПИЯ для backup может быть папкой: имя копии несёт дату и время. restore сохраняет\n"
+    "заменяемое хранилище как ФАЙЛ.bak и отказывает, пока хранилище открыто в программе.\n";
 
 } // namespace
 
@@ -53,10 +62,15 @@ int main(int argc, char *argv[])
         return *exitCode;
     const QStringList args = cli.parser().positionalArguments();
     const bool force = cli.parser().isSet(forceOption);
-    if (args.size() != 2)
-        return cli.refuse(args.isEmpty() ? QStringLiteral("Не указана команда.")
-                                         : QStringLiteral("Нужны команда и один файл."));
+    if (args.isEmpty())
+        return cli.refuse(QStringLiteral("Не указана команда."));
     const QString command = args.at(0);
+    const bool twoFiles = command == QLatin1String("backup") || command == QLatin1String("restore");
+    if (twoFiles && args.size() != 3)
+        return cli.refuse(command == QLatin1String("backup") ? QStringLiteral("Для backup нужны ФАЙЛ и КОПИЯ.")
+                                                             : QStringLiteral("Для restore нужны КОПИЯ и ФАЙЛ."));
+    if (!twoFiles && args.size() != 2)
+        return cli.refuse(QStringLiteral("Нужны команда и один файл."));
     const QString path = args.at(1);
     const bool sized = cli.parser().isSet(ordersOption) || cli.parser().isSet(linesOption);
     if (command == QLatin1String("generate")) {
@@ -68,6 +82,14 @@ int main(int argc, char *argv[])
     }
     if (sized)
         return cli.refuse(QStringLiteral("Ключи --orders и --lines только для generate."));
+
+    if (command == QLatin1String("backup"))
+        return tarvo::store::backupCommand(path, args.at(2), force, out, err);
+    if (command == QLatin1String("restore")) {
+        if (force)
+            return cli.refuse(QStringLiteral("restore не принимает --force: заменяемое хранилище всегда сохраняется."));
+        return tarvo::store::restoreCommand(args.at(1), args.at(2), out, err);
+    }
 
     if (command == QLatin1String("create"))
         return tarvo::store::writeCommand(

@@ -69,12 +69,22 @@ TfmAvans::TfmAvans(QWidget *parent)
                                ui::FitCaption);
     sbPrint = ui::panelButton(QStringLiteral("sbPrint"), QStringLiteral("&Распечатать платёжное поручение"), Panel3,
                               ui::FitCaption, ui::FlatButton::Glyph::Print);
+    sbBank = ui::panelButton(QStringLiteral("sbBank"), QStringLiteral("Выгрузить в банк..."), Panel3, ui::FitCaption);
     SpeedButton4 = ui::panelButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Выход"), Panel3, ui::FitCaption);
+
+    // Five commands share the panel's width: each may give up the lists'
+    // 109 pixels and the room around its caption down to a narrow margin,
+    // so that every caption stays whole.
+    for (ui::FlatButton *b : {sbAdd, sbDelete, sbPrint, sbBank, SpeedButton4}) {
+        const int glyph = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + glyph + 8);
+    }
 
     QHBoxLayout *buttons = commands.row;
     buttons->addWidget(sbAdd);
     buttons->addWidget(sbDelete);
     buttons->addWidget(sbPrint);
+    buttons->addWidget(sbBank);
     buttons->addStretch(1);
     buttons->addWidget(SpeedButton4);
 
@@ -87,6 +97,7 @@ TfmAvans::TfmAvans(QWidget *parent)
     ui::connectGuarded(sbAdd, &QToolButton::clicked, this, &TfmAvans::sbAddClick);
     ui::connectGuarded(sbDelete, &QToolButton::clicked, this, &TfmAvans::sbDeleteClick);
     ui::connectGuarded(sbPrint, &QToolButton::clicked, this, &TfmAvans::sbPrintClick);
+    ui::connectGuarded(sbBank, &QToolButton::clicked, this, &TfmAvans::sbBankClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfmAvans::SpeedButton4Click);
 }
 
@@ -112,7 +123,10 @@ void TfmAvans::reopenOnLast()
 
 void TfmAvans::CheckDelete()
 {
-    sbDelete->setEnabled(m_aqAvans->isActive() && m_aqAvans->rowCount() > 0);
+    const bool any = m_aqAvans->isActive() && m_aqAvans->rowCount() > 0;
+    sbDelete->setEnabled(any);
+    // A bank takes no payment order without an advance.
+    sbBank->setEnabled(any);
 }
 
 void TfmAvans::sbAddClick()
@@ -151,6 +165,11 @@ void TfmAvans::sbDeleteClick()
 void TfmAvans::sbPrintClick()
 {
     ui::required(m_paymentOrder, "TfmAvans → TrepPP")->print(m_aqAvans);
+}
+
+void TfmAvans::sbBankClick()
+{
+    ui::required(m_paymentOrder, "TfmAvans → TrepPP")->exportToBank(m_aqAvans);
 }
 
 void TfmAvans::SpeedButton4Click()

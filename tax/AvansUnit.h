@@ -29,7 +29,8 @@ class FlatButton;
 // says so. "&Откатить последний аванс", enabled exactly while the list has
 // rows, shows the latest advance in TfmDelAvans and, confirmed, removes it.
 // "&Распечатать платёжное поручение" previews the payment order of the
-// current row. An error of the store ends the command at its step in the
+// current row; "Выгрузить в банк...", enabled while the list has rows,
+// writes it as a bank-client file. An error of the store ends the command at its step in the
 // error box; a refused accrual or roll-back leaves the list as it was.
 class TfmAvans : public ui::Form
 {
@@ -58,8 +59,10 @@ private:
     void sbAddClick();
     void sbDeleteClick();
     void sbPrintClick();
+    void sbBankClick();         // "Выгрузить в банк..." clicked
     void SpeedButton4Click();   // "&Выход" clicked
-    // "&Откатить последний аванс" enabled exactly when the list has a row.
+    // "&Откатить последний аванс" and "Выгрузить в банк..." enabled exactly
+    // when the list has a row.
     void CheckDelete();
     // Reads the list again and stands on its last row.
     void reopenOnLast();
@@ -73,6 +76,7 @@ private:
     ui::FlatButton *sbAdd;
     ui::FlatButton *sbDelete;
     ui::FlatButton *sbPrint;
+    ui::FlatButton *sbBank;     // "Выгрузить в банк...": the payment order as a bank-client file
     ui::FlatButton *SpeedButton4;   // "&Выход": closes the window
 };
 

@@ -11,10 +11,13 @@
 #include "report/Export.h"
 #include "report/ReportError.h"
 #include "tax/NspReport.h"
+#include "tax/PPBankFile.h"
 #include "tax/PPReport.h"
 #include "tax/TaxFields.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <cstdio>
@@ -30,9 +33,12 @@ QString usage(const QList<Subcommand> &subcommands)
 {
     QString text = QStringLiteral("Использование:\n");
     for (const Subcommand &s : subcommands) {
+        QString argument = s.argument.isEmpty() ? QString() : QLatin1Char(' ') + s.argument;
+        if (s.severalArguments)
+            argument += QStringLiteral("...");
         text += QStringLiteral("  tarvo-print %1%2 -o ФАЙЛ%3\n")
-                    .arg(s.name, s.argument.isEmpty() ? QString() : QLatin1Char(' ') + s.argument,
-                         s.needsStore ? QStringLiteral(" [--format pdf|text|csv|html] [--store ФАЙЛ]")
+                    .arg(s.name, argument,
+                         s.needsStore ? QStringLiteral(" [--format %1] [--store ФАЙЛ]").arg(s.formats)
                                       : QStringLiteral(".xlsx"));
     }
     return text;
@@ -46,7 +52,9 @@ void tell(const QString &text)
         err << '\n';
 }
 
-report::ExportFormat formatOf(const Request &request)
+// The export format asked for; `withBank`: the document also goes to a
+// bank-client file, which the unknown format's message names.
+report::ExportFormat formatOf(const Request &request, bool withBank = false)
 {
     const QString f = request.format.isEmpty() ? QStringLiteral("pdf") : request.format;
     if (f == QLatin1String("pdf"))
@@ -57,7 +65,9 @@ report::ExportFormat formatOf(const Request &request)
         return report::ExportFormat::Csv;
     if (f == QLatin1String("html"))
         return report::ExportFormat::Html;
-    throw PrintError(QStringLiteral("Неизвестный формат «%1»: допустимы pdf, text, csv и html.").arg(f));
+    throw PrintError(QStringLiteral("Неизвестный формат «%1»: допустимы %2.")
+                         .arg(f, withBank ? QStringLiteral("pdf, text, csv, html и bank")
+                                          : QStringLiteral("pdf, text, csv и html")));
 }
 
 int positiveNumber(const QString &text, const QString &what)
@@ -84,9 +94,37 @@ void printReceipt(const Request &request)
     report::exportDocument(receipt.prepare(), format, request.output);
 }
 
+// The payment orders of the advances named, in their order, as one
+// bank-client exchange file.
+void writeBankFile(const Request &request)
+{
+    QList<int> ids;
+    for (const QString &argument : request.arguments)
+        ids << positiveNumber(argument, QStringLiteral("Номер аванса"));
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<bank::PaymentOrder> orders;
+    PPReport paymentOrder;
+    for (int id : std::as_const(ids)) {
+        paymentOrder.setAdvanceId(id);
+        paymentOrder.open();
+        const auto closeQueries = qScopeGuard([&paymentOrder] { paymentOrder.close(); });
+        if (paymentOrder.aqPP()->isEmpty())
+            throw PrintError(QStringLiteral("Аванс № %1 не найден.").arg(id));
+        orders << bank::paymentOrderOf(paymentOrder, now.date());
+    }
+    bank::writeExchangeFile(request.output, orders, now, Connection::storesInUse());
+}
+
 void printPaymentOrder(const Request &request)
 {
-    const report::ExportFormat format = formatOf(request);
+    if (request.format == QLatin1String("bank")) {
+        writeBankFile(request);
+        return;
+    }
+    const report::ExportFormat format = formatOf(request, true);
+    if (request.arguments.size() > 1)
+        throw PrintError(QStringLiteral("Несколько авансов записываются только в файл для банка (--format bank); "
+                                        "форма печатается по одному авансу."));
     const int id = positiveNumber(request.argument, QStringLiteral("Номер аванса"));
     PPReport paymentOrder;
     paymentOrder.setAdvanceId(id);
@@ -120,7 +158,8 @@ QList<Subcommand> documentSubcommands()
 {
     return {
         {QStringLiteral("receipt"), QStringLiteral("НОМЕР_ЗАКАЗА"), printReceipt},
-        {QStringLiteral("payment-order"), QStringLiteral("НОМЕР_АВАНСА"), printPaymentOrder},
+        {QStringLiteral("payment-order"), QStringLiteral("НОМЕР_АВАНСА"), printPaymentOrder, true, true,
+         QStringLiteral("pdf|text|csv|html|bank")},
         {QStringLiteral("tax-return"), QStringLiteral("\"ПЕРИОД\""), printTaxReturn},
     };
 }
@@ -159,15 +198,19 @@ int run(const QStringList &arguments, const QList<Subcommand> &subcommands, Conn
         return WrongUsage;
     }
     const int wanted = command->argument.isEmpty() ? 1 : 2;
-    if (positional.size() != wanted) {
-        tell(QStringLiteral("Для «%1» нужно %2.\n")
-                 .arg(command->name, command->argument.isEmpty() ? QStringLiteral("только имя документа")
-                                                                 : QStringLiteral("одно значение ") + command->argument)
-             + usage(subcommands));
+    if (positional.size() != wanted && !(command->severalArguments && positional.size() > wanted)) {
+        QString needed = QStringLiteral("только имя документа");
+        if (!command->argument.isEmpty())
+            needed = (command->severalArguments ? QStringLiteral("одно или несколько значений ")
+                                                : QStringLiteral("одно значение "))
+                   + command->argument;
+        tell(QStringLiteral("Для «%1» нужно %2.\n").arg(command->name, needed) + usage(subcommands));
         return WrongUsage;
     }
-    if (wanted == 2)
+    if (wanted == 2) {
         request.argument = positional[1];
+        request.arguments = positional.mid(1);
+    }
     if (request.output.isEmpty()) {
         tell(QStringLiteral("Не указан файл результата (-o ФАЙЛ).\n") + usage(subcommands));
         return WrongUsage;
@@ -188,6 +231,8 @@ int run(const QStringList &arguments, const QList<Subcommand> &subcommands, Conn
         command->run(request);
         return 0;
     } catch (const UserError &e) {
+        tell(e.message());
+    } catch (const bank::BankFileError &e) {
         tell(e.message());
     } catch (const std::exception &e) {
         tell(QString::fromUtf8(e.what()));

@@ -11,11 +11,12 @@
 // without showing a window.
 //
 //   tarvo-print receipt ORDER_ID -o FILE
-//   tarvo-print payment-order AVANS_ID -o FILE
+//   tarvo-print payment-order AVANS_ID... -o FILE
 //   tarvo-print tax-return "PERIOD" -o FILE
 //
 // with --format pdf|text|csv|html (PDF by default) and --store FILE (by
-// default Tarvo.mdb in the working folder). Every error is told on stderr
+// default Tarvo.mdb in the working folder). The payment orders also go to a
+// bank-client exchange file (--format bank), one section per advance named. Every error is told on stderr
 // and ends the run with a non-zero exit code; no file is written then.
 namespace tarvo {
 class Connection;
@@ -26,7 +27,8 @@ namespace tarvo::print {
 // What a subcommand is asked for.
 struct Request
 {
-    QString argument;   // the document's number or period
+    QString argument;   // the document's number or period (the first one)
+    QStringList arguments;  // every one named, where several are taken
     QString output;     // -o FILE
     QString format;     // --format, empty when not given
 };
@@ -40,6 +42,8 @@ struct Subcommand
     QString argument;
     std::function<void(const Request &)> run;
     bool needsStore = true;  // false: runs without a store (the planning workbook)
+    bool severalArguments = false;  // takes one argument or more
+    QString formats = QStringLiteral("pdf|text|csv|html");  // --format values, for the usage text
 };
 
 // An error of the tool itself: its text goes to stderr.

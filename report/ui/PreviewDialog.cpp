@@ -57,7 +57,7 @@ PreviewDialog::PreviewDialog(const PreparedDocument &document, QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setModal(true);
 
-    auto *tools = new QToolBar(this);
+    auto *tools = m_tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("tbPreview"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
@@ -101,7 +101,7 @@ PreviewDialog::PreviewDialog(const PreparedDocument &document, QWidget *parent)
     tools->addSeparator();
     tools->addAction(printAction);
     tools->addAction(saveAction);
-    tools->addSeparator();
+    m_afterSave = tools->addSeparator();
     tools->addAction(closeAction);
 
     m_view = new PageView(m_document);
@@ -344,6 +344,14 @@ void PreviewDialog::save()
 void PreviewDialog::saveTo(const QString &path, ExportFormat format)
 {
     exportDocument(m_document, format, path, ExportFilter::csvSeparator());
+}
+
+QAction *PreviewDialog::addDocumentCommand(const char *name, const QString &text, std::function<void()> handler)
+{
+    QAction *action = addCommand(name, text, {});
+    m_tools->insertAction(m_afterSave, action);
+    ui::connectGuarded(action, &QAction::triggered, this, std::move(handler));
+    return action;
 }
 
 } // namespace tarvo::report

@@ -5,10 +5,13 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QPrinter;
 class QScrollArea;
+class QToolBar;
 
 namespace tarvo::report {
 
@@ -66,6 +69,11 @@ public:
     // Throws ReportError when the file cannot be written.
     void saveTo(const QString &path, ExportFormat format);
 
+    // A command of the document's own holder, on the tool bar after
+    // "Сохранить...": `handler` runs guarded (an error it lets out goes to
+    // the error box) while the preview stays open.
+    QAction *addDocumentCommand(const char *name, const QString &text, std::function<void()> handler);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -77,6 +85,8 @@ private:
     void updateControls();
 
     PreparedDocument m_document;
+    QToolBar *m_tools;
+    QAction *m_afterSave;
     QScrollArea *m_scroll;
     PageView *m_view;
     QLabel *m_pageLabel;

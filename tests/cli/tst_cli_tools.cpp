@@ -60,11 +60,26 @@ private Q_SLOTS:
                                                << "только для generate";
         QTest::newRow("store unknown command") << Store << QStringList{"drop", "@FILE"} << 2 << ""
                                                << "Неизвестная команда «drop».";
+        QTest::newRow("store --help names the copies")
+            << Store << QStringList{"--help"} << 0
+            << "\n  tarvo-store backup \\[--force\\] ФАЙЛ КОПИЯ\n.*\n  tarvo-store restore КОПИЯ ФАЙЛ " << "";
+        QTest::newRow("store backup without the copy") << Store << QStringList{"backup", "@FILE"} << 2 << ""
+                                                       << "Для backup нужны ФАЙЛ и КОПИЯ.";
+        QTest::newRow("store restore without the store") << Store << QStringList{"restore", "@FILE"} << 2 << ""
+                                                         << "Для restore нужны КОПИЯ и ФАЙЛ.";
+        QTest::newRow("store restore with --force") << Store << QStringList{"restore", "--force", "@FILE", "@DIR"}
+                                                    << 2 << "" << "restore не принимает --force";
+        QTest::newRow("store check of two files") << Store << QStringList{"check", "@FILE", "@DIR"} << 2 << ""
+                                                  << "Нужны команда и один файл.";
 
         QTest::newRow("print --help") << Print << QStringList{"--help"} << 0
                                       << Help + "(.*\n)?  -o, --output ФАЙЛ +файл результата\n(.*\n)?\nБез --store"
                                       << "";
         QTest::newRow("print --version") << Print << QStringList{"--version"} << 0 << version("tarvo-print") << "";
+        QTest::newRow("print --help names the bank file")
+            << Print << QStringList{"--help"} << 0
+            << "\n  tarvo-print payment-order НОМЕР_АВАНСА\\.\\.\\. -o ФАЙЛ \\[--format pdf\\|text\\|csv\\|html\\|bank\\]"
+            << "";
         QTest::newRow("print unknown option") << Print << QStringList{"receipt", "1", "-o", "@FILE", "--bogus"} << 2
                                               << "" << "tarvo-print: Неизвестный ключ «--bogus».";
         QTest::newRow("print unknown short option") << Print << QStringList{"receipt", "1", "-x", "-o", "@FILE"} << 2
