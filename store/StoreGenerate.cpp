@@ -9,13 +9,18 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -85,13 +90,77 @@ void execute(QSqlQuery &q, const QVariantList &values)
         throw StoreError(QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text()));
 }
 
+// The indexes of the orders and their lines, as the schema names them.
+QStringList loadIndexes(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL "
+                               "AND tbl_name IN ('ORDER', 'ORDER_LINE')")))
+        throw StoreError(QStringLiteral("sqlite_schema: %1").arg(q.lastError().text()));
+    QStringList names;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        // Names of the program's own schema: letters, digits and underscores.
+        if (name.contains(QLatin1Char('"')))
+            throw StoreError(QStringLiteral("Неожиданное имя индекса «%1»").arg(name));
+        names << name;
+    }
+    return names;
+}
+
+// A statement run once per row of the orders and lines, straight on SQLite:
+// millions of rows, where binding through QVariant would cost a third of
+// the load.
+class RowStatement
+{
+public:
+    RowStatement(const QSqlDatabase &db, const char *sql) : m_sql(sql)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+            throw StoreError(QStringLiteral("%1: нет соединения SQLite").arg(QString::fromUtf8(sql)));
+        m_db = *static_cast<sqlite3 *const *>(handle.constData());
+        if (sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~RowStatement() { sqlite3_finalize(m_statement); }
+    RowStatement(const RowStatement &) = delete;
+    RowStatement &operator=(const RowStatement &) = delete;
+
+    void bind(int column, qint64 value) { sqlite3_bind_int64(m_statement, column, value); }
+    void bind(int column, const QByteArray &utf8)
+    {
+        sqlite3_bind_text(m_statement, column, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void run()
+    {
+        if (sqlite3_step(m_statement) != SQLITE_DONE)
+            fail();
+        sqlite3_reset(m_statement);
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw StoreError(QStringLiteral("%1: %2").arg(QString::fromUtf8(m_sql), QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+
+    const char *m_sql;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
 struct Good
 {
     qint64 price;   // ten-thousandths
     bool taxed;
 };
 
-void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed)
+// Fills the store; `linesWritten` runs once the orders and lines are in,
+// before the advances, whose checks read the lines through the indexes.
+void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed,
+          const std::function<void()> &linesWritten)
 {
     QRandomGenerator random(seed);
     execute(db, QStringLiteral(
@@ -164,23 +233,29 @@ void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, 
     for (qint64 l = 0; l < size.lines; ++l)
         ++lineCounts[size_t(random.bounded(quint64(size.orders)))];
 
-    QSqlQuery insertOrder(db);
-    QSqlQuery insertLine(db);
-    prepare(insertOrder, QStringLiteral("INSERT INTO \"ORDER\" (ID_ORDER, DATE, ID_DISTRIBUTOR) VALUES (?, ?, ?)"));
-    prepare(insertLine, QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, ?)"));
+    RowStatement insertOrder(db, "INSERT INTO \"ORDER\" (ID_ORDER, DATE, ID_DISTRIBUTOR) VALUES (?, ?, ?)");
+    RowStatement insertLine(db, "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, ?)");
     QMap<QString, qint64> monthTax;   // "yyyy-MM-01" -> the month's tax
     for (qint64 o = 0; o < size.orders; ++o) {
         const QDate date = first.addDays(days[size_t(o)]);
-        execute(insertOrder, {o + 1, date.toString(Qt::ISODate), 1 + random.bounded(distributors)});
+        insertOrder.bind(1, o + 1);
+        insertOrder.bind(2, date.toString(Qt::ISODate).toLatin1());
+        insertOrder.bind(3, 1 + random.bounded(distributors));
+        insertOrder.run();
         const QString month = QDate(date.year(), date.month(), 1).toString(Qt::ISODate);
         for (int l = 0; l < lineCounts[size_t(o)]; ++l) {
             const int good = random.bounded(goodCount);
             const int quantity = random.bounded(10) == 0 ? 50 + random.bounded(151) : 1 + random.bounded(30);
-            execute(insertLine, {o + 1, good + 1, quantity});
+            insertLine.bind(1, o + 1);
+            insertLine.bind(2, good + 1);
+            insertLine.bind(3, quantity);
+            insertLine.run();
             if (goods[size_t(good)].taxed)
                 monthTax[month] += tenThousandthsHalfEven(quantity * goods[size_t(good)].price * rate);
         }
     }
+
+    linesWritten();
 
     // Advances of the months with taxed lines, oldest first, up to the
     // third month before the current one: the last two ended months stay due.
@@ -191,8 +266,6 @@ void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, 
         execute(insertAvans, {it.key(), it.value()});
     insertDistributor.finish();
     insertGood.finish();
-    insertOrder.finish();
-    insertLine.finish();
     insertAvans.finish();
 }
 
@@ -227,7 +300,24 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
         connection.open();
         const QSqlDatabase db = connection.db();
         execute(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-        transaction(db, QStringLiteral("BEGIN"), [&] { fill(db, size, today, seed); });
+        // A bulk load into a file nobody else sees yet, which is thrown away
+        // if the load fails: the rollback journal in memory, no syncs until
+        // the end, pages enough to hold the tables being filled.
+        execute(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        execute(db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        execute(db, QStringLiteral("PRAGMA synchronous = OFF"));
+        execute(db, QStringLiteral("PRAGMA cache_size = -131072"));
+        transaction(db, QStringLiteral("BEGIN"), [&] {
+            // The orders' and lines' indexes are built once after the load
+            // instead of row by row: the same indexes, a sort instead of
+            // millions of scattered page updates.
+            const QStringList indexes = loadIndexes(db);
+            for (const QString &name : indexes)
+                execute(db, QStringLiteral("DROP INDEX \"%1\"").arg(name));
+            fill(db, size, today, seed,
+                 [&] { runScript(db, QStringLiteral(":/tarvo/store/indexes.sql")); });
+        });
+        execute(db, QStringLiteral("PRAGMA synchronous = FULL"));
     }
 
     // The complete store takes the target's place as every new store does:

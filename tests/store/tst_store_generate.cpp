@@ -90,6 +90,17 @@ private Q_SLOTS:
                                                       QStringLiteral("SELECT Data, SUMMA FROM V_Get_Old")});
         QCOMPARE(again, latest);
         QVERIFY(scalar(path, QStringLiteral("SELECT count(*) FROM AVANS")).toInt() >= 40);
+
+        // The load builds the orders' and lines' indexes after the rows: the
+        // store ends with exactly the schema of a new store, indexes
+        // included, and in the journal mode every store has at rest.
+        const QString created = dir.filePath(QStringLiteral("new.mdb"));
+        tarvo::store::create(created);
+        const QString schema = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+        QCOMPARE(rows(path, {schema}), rows(created, {schema}));
+        QVERIFY(scalar(path, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
+                                            "AND tbl_name = 'ORDER_LINE' AND sql IS NOT NULL")).toInt() >= 2);
+        QCOMPARE(scalar(path, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
     }
 
     void sizesAndRefusals_data()
