@@ -127,14 +127,15 @@ void DataSet::post()
         if (keyIndex >= 0)
             m_rows.setField(m_row, keyIndex, storevalue::convert(key, m_fields[keyIndex].type));
     } else {
-        // The row is found by its key, or, without one, by all its former values.
+        // The row is found by its key and the former values of the fields
+        // written (without a key, by those alone): a row another program
+        // changed or deleted since it was read is found by neither, so the
+        // update is refused and nothing is written over that change.
         QList<RowWriter::Value> where;
-        if (keyIndex >= 0) {
+        if (keyIndex >= 0)
             where << RowWriter::Value{m_keyField, m_savedRow.value(keyIndex)};
-        } else {
-            for (int i : std::as_const(writable))
-                where << RowWriter::Value{m_fields[i].name, m_savedRow.value(i)};
-        }
+        for (int i : std::as_const(writable))
+            where << RowWriter::Value{m_fields[i].name, m_savedRow.value(i)};
         writer.update(values, where);
     }
     m_savedRow.clear();
