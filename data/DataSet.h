@@ -217,6 +217,10 @@ public:
     // Writes the row being edited or inserted. An update or delete reaches
     // exactly one row of the update table: one that would reach several
     // (identical rows of a table without a key) is refused and changes nothing.
+    // An update of a row another program changed or deleted since it was
+    // read is refused with record::Conflict and writes nothing; the typed
+    // values stay, the stored ones become the row's former values (cancel()
+    // shows them, posting again writes over them).
     void post();
     void cancel();
     // Deletes the current row from the store and the list.

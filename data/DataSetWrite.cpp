@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
+#include "data/RecordCheck.h"
 #include "data/RowWriter.h"
 #include "data/StoreValue.h"
 
@@ -136,7 +137,34 @@ void DataSet::post()
             where << RowWriter::Value{m_keyField, m_savedRow.value(keyIndex)};
         for (int i : std::as_const(writable))
             where << RowWriter::Value{m_fields[i].name, m_savedRow.value(i)};
-        writer.update(values, where);
+        try {
+            writer.update(values, where);
+        } catch (const record::Conflict &) {
+            if (keyIndex < 0)
+                throw;
+            // What the store holds now becomes the row's former values, the
+            // typed ones staying: cancelling takes the stored values, posting
+            // again writes the typed ones over them.
+            const QList<QVariantList> found = readRecord(m_savedRow.value(keyIndex));
+            if (found.isEmpty())
+                throw record::Conflict(QStringLiteral("Запись удалена другим пользователем: изменение не записано. "
+                                                      "Отмените ввод (Esc)."),
+                                       true, {}, {});
+            const QVariantList typed = m_rows.row(m_row);
+            QVariantList former = m_savedRow;
+            for (int i = 0; i < m_fields.size(); ++i) {
+                if (m_fields[i].kind == FieldKind::Data)
+                    former[i] = found.first()[i];
+            }
+            m_rows.place(m_row, std::move(former));
+            recalc(m_row);
+            m_savedRow = m_rows.row(m_row);
+            m_rows.place(m_row, typed);
+            throw record::Conflict(QStringLiteral("Запись изменена другим пользователем: изменение не записано. "
+                                                  "Чтобы записать ваши значения поверх сохранённых, запишите её "
+                                                  "ещё раз; чтобы взять сохранённые, отмените ввод (Esc)."),
+                                   false, {}, {});
+        }
     }
     m_savedRow.clear();
     m_modified = false;

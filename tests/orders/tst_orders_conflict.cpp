@@ -135,10 +135,19 @@ private Q_SLOTS:
         QCOMPARE(w->storedLines(order1), 2);
     }
 
+    void lineChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("then");   // what the user does after the refusal
+        QTest::newRow("posts again: written over") << "post";
+        QTest::newRow("cancels: the stored quantity") << "cancel";
+    }
+
     // The user types a quantity while the other program doubles it: the
     // post is refused, the other's quantity stays and the typed one is kept.
+    // Posting again writes it over; cancelling shows the stored one.
     void lineChangedMeanwhile()
     {
+        QFETCH(QString, then);
         auto *model = w->ehgOrderLine()->model();
         QVERIFY(model->setData(model->index(0, LQuantity), 7));
         const int idLine = w->aqOrderLine()->asInteger(IdOrderLine);
@@ -147,8 +156,11 @@ private Q_SLOTS:
                                     .arg(idLine))
                      .error,
                  QString());
-        const QVariant before = w->storeValue(
-            QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER_LINE = %1").arg(idLine));
+        const auto quantity = [&] {
+            return w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER_LINE = %1").arg(idLine))
+                .toInt();
+        };
+        const int doubled = quantity();
         QString message;
         const test::ModalRun run = test::runWithModals(w->orders.get(), {{"showError", [&](QWidget *b) {
                                                                               message = test::boxText(b);
@@ -156,11 +168,20 @@ private Q_SLOTS:
                                                                           }}},
                                                        [&] { w->dbNav()->postButton()->click(); });
         QVERIFY(run.finished);
-        QVERIFY2(message.contains(QStringLiteral("другим пользователем")), qPrintable(message));
-        QCOMPARE(w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER_LINE = %1").arg(idLine)),
-                 before);
+        QVERIFY2(message.startsWith(QStringLiteral("Запись изменена другим пользователем")), qPrintable(message));
+        QCOMPARE(quantity(), doubled);
         QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Edit);
         QCOMPARE(w->aqOrderLine()->asInteger(Quantity), 7);
+
+        if (then == QLatin1String("post")) {
+            w->dbNav()->postButton()->click();
+            QCOMPARE(quantity(), 7);
+        } else {
+            w->dbNav()->cancelButton()->click();
+            QCOMPARE(quantity(), doubled);
+            QCOMPARE(w->aqOrderLine()->asInteger(Quantity), doubled);
+        }
+        QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Browse);
     }
 
 private:
