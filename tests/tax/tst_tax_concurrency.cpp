@@ -1,6 +1,7 @@
 // The closed period under two writers on one store: this program accrues the
-// advance the user confirmed while another connection adds a line to that
-// month in a transaction of its own (as a plain SQLite writer does). Every
+// advance the user confirmed while another connection writes that month (a
+// new line, a changed quantity, an order moved into it) in a transaction of
+// its own, as a plain SQLite writer does. Every
 // interleaving of the two sessions' steps (begin, read, write, commit) ends
 // with one of them written and the other refused or told the store is busy,
 // with nothing of it written; no line of a closed month is outside its
@@ -61,13 +62,22 @@ struct Session
     bool done() const { return failure || next == Steps; }
 };
 
-// Another program adding a line to an order: BEGIN, read the order's lock
-// date, insert the line unless the order is closed, COMMIT. Its failure
-// rolls back.
-class LineWriter
+// Another program writing the month due in a transaction of its own:
+// BEGIN, read whether the orders it writes are closed (their dates against
+// the lock date), write unless they are, COMMIT. Its failure rolls back.
+class OtherWriter
 {
 public:
-    LineWriter(Connection *c, int order, int good) : m_db(c->database()), m_order(order), m_good(good) {}
+    enum Write {
+        AddLine,        // a new line in the month's order
+        ChangeLine,     // the quantity of the month's line
+        MoveOrderIn,    // an order of this month moved into the month due
+    };
+
+    OtherWriter(Connection *c, Write write, int dueOrder, int openOrder, int good)
+        : m_db(c->database()), m_write(write), m_dueOrder(dueOrder), m_openOrder(openOrder), m_good(good)
+    {
+    }
 
     void step(int n)
     {
@@ -78,17 +88,28 @@ public:
             m_open = true;
             break;
         case 1:
-            q.prepare(QStringLiteral("SELECT DATE < Lock FROM V_ORDER WHERE ID_ORDER = ?"));
-            q.addBindValue(m_order);
+            // The order written and, for a move, the month it goes to.
+            q.prepare(QStringLiteral("SELECT DATE < Lock OR ? < Lock FROM V_ORDER WHERE ID_ORDER = ?"));
+            q.addBindValue(StoreFixture::iso(StoreFixture::monthStart(-1)));
+            q.addBindValue(m_write == MoveOrderIn ? m_openOrder : m_dueOrder);
             if (!q.exec() || !q.next())
                 fail(q);
             if (q.value(0).toBool())
                 fail(QStringLiteral("закрыт"));
             break;
         case 2:
-            q.prepare(QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, 3)"));
-            q.addBindValue(m_order);
-            q.addBindValue(m_good);
+            if (m_write == AddLine) {
+                q.prepare(QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, 3)"));
+                q.addBindValue(m_dueOrder);
+                q.addBindValue(m_good);
+            } else if (m_write == ChangeLine) {
+                q.prepare(QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = QUANTITY + 3 WHERE ID_ORDER = ?"));
+                q.addBindValue(m_dueOrder);
+            } else {
+                q.prepare(QStringLiteral("UPDATE \"ORDER\" SET DATE = ? WHERE ID_ORDER = ?"));
+                q.addBindValue(StoreFixture::iso(StoreFixture::monthStart(-1).addDays(1)));
+                q.addBindValue(m_openOrder);
+            }
             if (!q.exec())
                 fail(q);
             break;
@@ -115,7 +136,9 @@ private:
     }
 
     QSqlDatabase m_db;
-    int m_order;
+    Write m_write;
+    int m_dueOrder;
+    int m_openOrder;
     int m_good;
     bool m_open = false;
 };
@@ -133,15 +156,22 @@ class TestTaxConcurrency : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void accrualAndLineInEveryInterleaving_data()
+    void accrualAndOtherWriterInEveryInterleaving_data()
     {
+        QTest::addColumn<int>("write");
         QTest::addColumn<QString>("order");
-        for (const QString &order : interleavings())
-            QTest::newRow(qPrintable(order)) << order;
+        const std::pair<OtherWriter::Write, const char *> writes[] = {{OtherWriter::AddLine, "new line"},
+                                                                     {OtherWriter::ChangeLine, "quantity"},
+                                                                     {OtherWriter::MoveOrderIn, "order moved in"}};
+        for (const auto &[write, name] : writes) {
+            for (const QString &order : interleavings())
+                QTest::addRow("%s, %s", name, qPrintable(order)) << int(write) << order;
+        }
     }
 
-    void accrualAndLineInEveryInterleaving()
+    void accrualAndOtherWriterInEveryInterleaving()
     {
+        QFETCH(int, write);
         QFETCH(QString, order);
         StoreFixture store;
         QVERIFY2(store.error().isEmpty(), qPrintable(store.error()));
@@ -150,6 +180,14 @@ private Q_SLOTS:
         const int good = store.addGood(QStringLiteral("Мыло"), 150.5, true);
         const int lastMonth = store.addOrder(StoreFixture::monthStart(-1), distributor);
         store.addLine(lastMonth, good, 10);
+        const int thisMonth = store.addOrder(StoreFixture::monthStart(0), distributor);
+        store.addLine(thisMonth, good, 4);
+        const auto storeState = [&] {
+            return store.query(QStringLiteral("SELECT o.ID_ORDER, o.DATE, l.QUANTITY FROM \"ORDER\" o "
+                                              "JOIN ORDER_LINE l ON l.ID_ORDER = o.ID_ORDER ORDER BY 1, 2, 3"))
+                .rows;
+        };
+        const QList<QVariantList> before = storeState();
 
         const std::unique_ptr<Connection> a = connectionTo(store.path());
         const std::unique_ptr<Connection> b = connectionTo(store.path());
@@ -160,7 +198,7 @@ private Q_SLOTS:
         StoredProc addAvans(QStringLiteral("aspAddAvans"), QString::fromLatin1(sql::AddAvansProc), {});
         addAvans.setConnection(a.get());
         AdvanceAccrual accrual(a.get(), &addAvans, *confirmed);
-        LineWriter writer(b.get(), lastMonth, good);
+        OtherWriter writer(b.get(), OtherWriter::Write(write), lastMonth, thisMonth, good);
 
         Session sa;
         Session sb;
@@ -186,11 +224,10 @@ private Q_SLOTS:
         }
 
         const int advances = store.scalar(QStringLiteral("SELECT count(*) FROM AVANS")).toInt();
-        const int lines = store.scalar(QStringLiteral("SELECT count(*) FROM ORDER_LINE")).toInt();
         // Exactly one session is written whole; the other wrote nothing.
         QCOMPARE(sa.failure.has_value() + sb.failure.has_value(), 1);
         QCOMPARE(advances, sa.failure ? 0 : 1);
-        QCOMPARE(lines, sb.failure ? 1 : 2);
+        QCOMPARE(storeState() == before, bool(sb.failure));
         // The loser was told why: the store busy, or its own refusal.
         const QString failure = sa.failure ? *sa.failure : *sb.failure;
         if (failure != busyText()) {
