@@ -223,7 +223,9 @@ public:
     // shows them, posting again writes over them).
     void post();
     void cancel();
-    // Deletes the current row from the store and the list.
+    // Deletes the current row from the store and the list. A row another
+    // program changed since it was read is not deleted: it is read again and
+    // record::Conflict thrown.
     void remove();
 
     // Called when edit() fails; the error is thrown afterwards.

@@ -216,17 +216,24 @@ void DataSet::remove()
     const RowWriter writer(connection(), m_updateTable);
     const QStringList columns = writer.columns();
     const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-    // By its key, or, without one, by all its values in the table.
+    // By all its values in the table, its key among them: a row another
+    // program changed since it was read is not deleted.
     QList<RowWriter::Value> where;
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef &f = m_fields[i];
         if (f.kind != FieldKind::Data || !columns.contains(f.name.toUpper()))
             continue;
-        if (keyIndex >= 0 && i != keyIndex)
-            continue;
         where << RowWriter::Value{f.name, m_rows.row(m_row)[i]};
     }
     writer.remove(where);
+    // Still there by its key: changed meanwhile. It shows what the store
+    // holds now, and deleting it again asks again.
+    if (keyIndex >= 0 && rereadRow(m_row)) {
+        Q_EMIT rowChanged(m_row);
+        throw record::Conflict(QStringLiteral("Запись изменена другим пользователем и не удалена. Она показана "
+                                              "такой, как сохранена; удалите её ещё раз, если она не нужна."),
+                               false, {}, {});
+    }
     dropRow(m_row, true);
 }
 

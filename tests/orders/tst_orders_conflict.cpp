@@ -2,8 +2,9 @@
 // open, or changes a line while the user edits it: nothing is written over
 // that change unasked. The header: the user is told what changed and writes
 // over it or takes the stored values; a deleted order is told. A delete of an
-// order changed meanwhile asks again. A line: the post is refused and the
-// typed value stays in the row.
+// order changed meanwhile asks again. A line: the post is refused, the
+// typed value stays in the row and is written over the stored one when
+// posted again; a changed line is not deleted until deleted again.
 
 #include "tests/common/TestMain.h"
 #include "OrdersTest.h"
@@ -182,6 +183,51 @@ private Q_SLOTS:
             QCOMPARE(w->aqOrderLine()->asInteger(Quantity), doubled);
         }
         QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Browse);
+    }
+
+    // Ctrl+Delete on a line the other program changed: not deleted, shown as
+    // stored; deleted when the user deletes it again.
+    void deleteOfAChangedLineAsksAgain()
+    {
+        w->ehgOrderLine()->setFocus();
+        const int idLine = w->aqOrderLine()->asInteger(IdOrderLine);
+        QCOMPARE(w->store.query(QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = 33 WHERE ID_ORDER_LINE = %1")
+                                    .arg(idLine))
+                     .error,
+                 QString());
+        const auto stored = [&] {
+            return w->store.scalar(QStringLiteral("SELECT count(*) FROM ORDER_LINE WHERE ID_ORDER_LINE = %1").arg(idLine))
+                .toInt();
+        };
+        QString message;
+        const auto deleteLine = [&](bool refused) {
+            QList<test::ModalStep> steps{
+                {QStringLiteral("askOkCancel"), [](QWidget *b) { test::clickBox(b, QMessageBox::Ok); }}};
+            if (refused) {
+                steps.append({QStringLiteral("showError"), [&](QWidget *b) {
+                                  message = test::boxText(b);
+                                  test::clickBox(b, QMessageBox::Ok);
+                              }});
+            }
+            return test::runWithModals(w->orders.get(), steps, [&] {
+                QTest::keyClick(w->ehgOrderLine(), Qt::Key_Delete, Qt::ControlModifier);
+                // The grid shows a refusal once the key is handled.
+                if (refused)
+                    (void)QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000);
+            });
+        };
+        const test::ModalRun first = deleteLine(true);
+        QVERIFY(first.finished);
+        QCOMPARE(first.unexpected, QStringList());
+        QVERIFY2(message.startsWith(QStringLiteral("Запись изменена другим пользователем")), qPrintable(message));
+        QCOMPARE(stored(), 1);
+        QCOMPARE(w->aqOrderLine()->asInteger(IdOrderLine), idLine);
+        QCOMPARE(w->aqOrderLine()->asInteger(Quantity), 33);
+
+        const test::ModalRun second = deleteLine(false);
+        QVERIFY(second.finished);
+        QCOMPARE(second.unexpected, QStringList());
+        QCOMPARE(stored(), 0);
     }
 
 private:
