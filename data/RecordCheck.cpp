@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace tarvo::record {
@@ -85,8 +86,11 @@ QString valueText(const Field &field)
 {
     if (field.value.isNull() || !field.value.isValid())
         return QStringLiteral("пусто");
-    const QString text = storevalue::displayText(field.value, field.type, {});
-    return text.isEmpty() ? QStringLiteral("пусто") : text;
+    // A text of several lines (an address) on one line of the message.
+    QStringList lines = storevalue::displayText(field.value, field.type, {}).split(QRegularExpression(
+        QStringLiteral("[\\r\\n]+")));
+    lines.removeAll(QString());
+    return lines.isEmpty() ? QStringLiteral("пусто") : lines.join(QStringLiteral(", "));
 }
 
 } // namespace tarvo::record
