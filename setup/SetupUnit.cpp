@@ -187,6 +187,8 @@ void TfmSetup::rsbOkClick()
             break;
         } catch (const record::Conflict &conflict) {
             aqSetup->cancel();
+            if (conflict.deleted())
+                throw;
             const bool overwrite = ui::askOverwrite(this, conflict.message());
             if (!overwrite)
                 takeStored(conflict.stored(), conflict.changed());

@@ -54,7 +54,8 @@ SaveResult changeUntilStored(QWidget *parent, Form *dialog, Connection *connecti
                 gone = true;
                 break;
             }
-            base.fields = conflict->stored();
+            if (!conflict->stored().isEmpty())
+                base.fields = conflict->stored();
             if (askOverwrite(parent, conflict->message()))
                 again = true;
             else
@@ -78,7 +79,8 @@ SaveResult removeUnchanged(QWidget *parent, Connection *connection, record::Reco
             }
             if (!askYesNo(parent, c.message() + QStringLiteral("\n\nВсё равно удалить?")))
                 return SaveResult::Cancelled;
-            base.fields = c.stored();
+            if (!c.stored().isEmpty())
+                base.fields = c.stored();
         }
     }
 }
