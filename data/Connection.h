@@ -20,7 +20,10 @@ namespace tarvo {
 // the program's entry point (Tarvo.mdb in the working directory) or a tool's
 // option. It is created closed and opens
 // itself on first use; a failed open leaves it closed, so the next use tries
-// again. It never creates the file. Every statement commits at once.
+// again. It never creates the file. Every statement commits at once, except
+// inside a WriteTransaction: a write that must decide on what it reads (a
+// save compared with the stored record, the accrual of an advance) holds the
+// store's write lock from its first read to its commit.
 //
 // A store SQLite could only open for reading (the file's rights, a read-only
 // disk) is read as usual and refuses every write with the store's message;

@@ -217,9 +217,15 @@ public:
     // Writes the row being edited or inserted. An update or delete reaches
     // exactly one row of the update table: one that would reach several
     // (identical rows of a table without a key) is refused and changes nothing.
+    // An update of a row another program changed or deleted since it was
+    // read is refused with record::Conflict and writes nothing; the typed
+    // values stay, the stored ones become the row's former values (cancel()
+    // shows them, posting again writes over them).
     void post();
     void cancel();
-    // Deletes the current row from the store and the list.
+    // Deletes the current row from the store and the list. A row another
+    // program changed since it was read is not deleted: it is read again and
+    // record::Conflict thrown.
     void remove();
 
     // Called when edit() fails; the error is thrown afterwards.

@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
+#include "data/RecordCheck.h"
 #include "data/RowWriter.h"
 #include "data/StoreValue.h"
 
@@ -127,15 +128,43 @@ void DataSet::post()
         if (keyIndex >= 0)
             m_rows.setField(m_row, keyIndex, storevalue::convert(key, m_fields[keyIndex].type));
     } else {
-        // The row is found by its key, or, without one, by all its former values.
+        // The row is found by its key and the former values of the fields
+        // written (without a key, by those alone): a row another program
+        // changed or deleted since it was read is found by neither, so the
+        // update is refused and nothing is written over that change.
         QList<RowWriter::Value> where;
-        if (keyIndex >= 0) {
+        if (keyIndex >= 0)
             where << RowWriter::Value{m_keyField, m_savedRow.value(keyIndex)};
-        } else {
-            for (int i : std::as_const(writable))
-                where << RowWriter::Value{m_fields[i].name, m_savedRow.value(i)};
+        for (int i : std::as_const(writable))
+            where << RowWriter::Value{m_fields[i].name, m_savedRow.value(i)};
+        try {
+            writer.update(values, where);
+        } catch (const record::Conflict &) {
+            if (keyIndex < 0)
+                throw;
+            // What the store holds now becomes the row's former values, the
+            // typed ones staying: cancelling takes the stored values, posting
+            // again writes the typed ones over them.
+            const QList<QVariantList> found = readRecord(m_savedRow.value(keyIndex));
+            if (found.isEmpty())
+                throw record::Conflict(QStringLiteral("Запись удалена другим пользователем: изменение не записано. "
+                                                      "Отмените ввод (Esc)."),
+                                       true, {}, {});
+            const QVariantList typed = m_rows.row(m_row);
+            QVariantList former = m_savedRow;
+            for (int i = 0; i < m_fields.size(); ++i) {
+                if (m_fields[i].kind == FieldKind::Data)
+                    former[i] = found.first()[i];
+            }
+            m_rows.place(m_row, std::move(former));
+            recalc(m_row);
+            m_savedRow = m_rows.row(m_row);
+            m_rows.place(m_row, typed);
+            throw record::Conflict(QStringLiteral("Запись изменена другим пользователем: изменение не записано. "
+                                                  "Чтобы записать ваши значения поверх сохранённых, запишите её "
+                                                  "ещё раз; чтобы взять сохранённые, отмените ввод (Esc)."),
+                                   false, {}, {});
         }
-        writer.update(values, where);
     }
     m_savedRow.clear();
     m_modified = false;
@@ -187,17 +216,24 @@ void DataSet::remove()
     const RowWriter writer(connection(), m_updateTable);
     const QStringList columns = writer.columns();
     const int keyIndex = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-    // By its key, or, without one, by all its values in the table.
+    // By all its values in the table, its key among them: a row another
+    // program changed since it was read is not deleted.
     QList<RowWriter::Value> where;
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef &f = m_fields[i];
         if (f.kind != FieldKind::Data || !columns.contains(f.name.toUpper()))
             continue;
-        if (keyIndex >= 0 && i != keyIndex)
-            continue;
         where << RowWriter::Value{f.name, m_rows.row(m_row)[i]};
     }
     writer.remove(where);
+    // Still there by its key: changed meanwhile. It shows what the store
+    // holds now, and deleting it again asks again.
+    if (keyIndex >= 0 && rereadRow(m_row)) {
+        Q_EMIT rowChanged(m_row);
+        throw record::Conflict(QStringLiteral("Запись изменена другим пользователем и не удалена. Она показана "
+                                              "такой, как сохранена; удалите её ещё раз, если она не нужна."),
+                               false, {}, {});
+    }
     dropRow(m_row, true);
 }
 

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
+#include "data/RecordCheck.h"
 #include "data/StoreValue.h"
 
 #include <QSqlDriver>
@@ -55,7 +56,9 @@ void execOneRow(Connection *connection, QSqlQuery &q, const QString &table, bool
     if (!ok)
         throw DataError::fromSql(error);
     if (affected == 0)
-        throw DataError(QStringLiteral("Запись не найдена для изменения: её изменили или удалили."));
+        throw record::Conflict(QStringLiteral("Запись изменена или удалена другим пользователем: "
+                                              "изменение не записано."),
+                               false, {}, {});
     throw DataError(update ? QStringLiteral("В таблице «%1» несколько одинаковых записей; изменение не сохранено.").arg(table)
                            : QStringLiteral("В таблице «%1» несколько одинаковых записей; запись не удалена.").arg(table));
 }

@@ -14,7 +14,8 @@ class Connection;
 // row. A change or a delete reaches exactly one row of the table: one that
 // would reach several (identical rows of a table without a key) is undone,
 // refused and changes nothing. Values go in store form, bound as parameters.
-// Errors are thrown as DataError.
+// Errors are thrown as DataError; a change that finds no row (another
+// program changed or deleted it since it was read) as record::Conflict.
 class RowWriter
 {
 public:

@@ -42,9 +42,14 @@ void StoredProc::clearParams()
     m_values = QVariantList(m_params.size());
 }
 
+Connection *StoredProc::connection() const
+{
+    return m_connection ? m_connection : Connection::defaultConnection();
+}
+
 void StoredProc::execute()
 {
-    Connection *conn = m_connection ? m_connection : Connection::defaultConnection();
+    Connection *conn = connection();
     if (!conn)
         throw DataError(QStringLiteral("Нет соединения с базой данных."));
     QSqlDatabase db = conn->database();

@@ -28,6 +28,8 @@ public:
                const QList<Param> &params, QObject *parent = nullptr);
 
     void setConnection(Connection *connection);
+    // The connection a call runs on: the one set, else the default one.
+    Connection *connection() const;
     QString procedureName() const { return m_procedure; }
     int paramCount() const { return int(m_params.size()); }
     const Param &paramDef(int index) const { return m_params.at(index); }

@@ -6,6 +6,7 @@
 #include "directories/DirectoriesFields.h"
 #include "directories/DirectoriesSql.h"
 #include "directories/DistrbutorEditUnit.h"
+#include "ui/GuardedSave.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Required.h"
 
@@ -81,6 +82,15 @@ void TfmDistributorList::sbAddClick()
         reReadAfterAdd();
 }
 
+record::Record TfmDistributorList::currentRecord() const
+{
+    return {QStringLiteral("DISTRIBUTOR"), IdDistributor, aqDistributors->asInteger(IdDistributor),
+            {{Fio, QStringLiteral("ФИО"), FieldType::Text, aqDistributors->value(Fio)},
+             {Address, QStringLiteral("Адрес"), FieldType::Text, aqDistributors->value(Address)},
+             {Phone, QStringLiteral("Телефон"), FieldType::Text, aqDistributors->value(Phone)},
+             {Birthday, QStringLiteral("Дата рождения"), FieldType::DateTime, aqDistributors->value(Birthday)}}};
+}
+
 void TfmDistributorList::sbChangeClick()
 {
     TfmDistributorEdit *dialog = ui::required(m_editDialog, "TfmDistributorList → TfmDistributorEdit");
@@ -91,13 +101,33 @@ void TfmDistributorList::sbChangeClick()
                            AddressBox::split(aqDistributors->asString(Address)),
                            phone == QString::fromUtf8(NoPhone) ? QString() : phone,
                            aqDistributors->asDateTime(Birthday)});
-    const bool stored = editUntilStored(dialog, [&] {
-        setEntryParams(aspUpdate, dialog->entry());
-        aspUpdate->setParam(4, idDistributor);
-        aspUpdate->execute();
-    });
-    if (stored)
+    // Another program's change of the fields meanwhile comes into the
+    // dialog when the user takes the stored values.
+    const auto takeStored = [&](const QList<record::Field> &stored, const QList<int> &changed) {
+        DistributorEntry entry = dialog->entry();
+        for (int i : changed) {
+            const QVariant &v = stored[i].value;
+            if (stored[i].column == Fio)
+                entry.fio = v.toString();
+            else if (stored[i].column == Address)
+                entry.address = AddressBox::split(v.toString());
+            else if (stored[i].column == Phone)
+                entry.phone = v.toString() == QString::fromUtf8(NoPhone) ? QString() : v.toString();
+            else if (stored[i].column == Birthday)
+                entry.birthday = v.isNull() ? std::nullopt : std::optional<DateTime>(v.value<DateTime>());
+        }
+        dialog->prepareChange(idDistributor, entry);
+    };
+    const ui::SaveResult result = ui::changeUntilStored(
+        this, dialog, aspUpdate->connection(), currentRecord(), QStringLiteral("Дистрибьютор"), takeStored, [&] {
+            setEntryParams(aspUpdate, dialog->entry());
+            aspUpdate->setParam(4, idDistributor);
+            aspUpdate->execute();
+        });
+    if (result == ui::SaveResult::Stored)
         reReadAfterChange();
+    else if (result == ui::SaveResult::Gone)
+        reReadAfterDelete();
 }
 
 void TfmDistributorList::sbDeleteClick()
@@ -107,9 +137,14 @@ void TfmDistributorList::sbDeleteClick()
         return;
     aspDelete->setParam(0, aqDistributors->asInteger(IdDistributor));
     // A refusal goes to the error box (through the caller); the list is not
-    // re-read and the row stays.
-    aspDelete->execute();
-    reReadAfterDelete();
+    // re-read and the row stays. A distributor changed meanwhile is deleted
+    // only when the user confirms again.
+    if (ui::removeUnchanged(this, aspDelete->connection(), currentRecord(), QStringLiteral("Дистрибьютор"),
+                            [&] { aspDelete->execute(); })
+        == ui::SaveResult::Cancelled)
+        reReadAfterChange();   // shows what the other program stored
+    else
+        reReadAfterDelete();
 }
 
 } // namespace tarvo

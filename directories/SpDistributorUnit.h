@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordCheck.h"
 #include "directories/SortableListForm.h"
 
 namespace tarvo {
@@ -14,7 +15,9 @@ struct DistributorEntry;
 // Distributor_Insert and Distributor_Update; an insert or change the store
 // refuses is reported and the dialog comes back with what was typed. Delete
 // asks first and runs Distributor_Delete; a refusal is reported and the list
-// stays as it was.
+// stays as it was. A change or delete of a distributor another program
+// changed meanwhile is not written unasked (ui::changeUntilStored,
+// ui::removeUnchanged).
 //
 // The address is passed as its lines, each followed by CR LF; an empty phone
 // is stored as "<Нет телефона>", which shows as an empty phone field again.
@@ -40,6 +43,8 @@ private:
     TfmDistributorEdit *m_editDialog = nullptr;
     // Fills the first four parameters, shared by insert and update.
     static void setEntryParams(StoredProc *proc, const DistributorEntry &entry);
+    // The current row as the list read it: what a change or delete starts from.
+    record::Record currentRecord() const;
 
     DataSet *aqDistributors;
     StoredProc *aspInsert;

@@ -7,6 +7,7 @@
 #include "directories/DirectoriesSql.h"
 #include "directories/GoodEditUnit.h"
 #include "ui/Guard.h"
+#include "ui/GuardedSave.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Required.h"
 
@@ -84,19 +85,43 @@ void TfmGoodsList::sbAddClick()
         reReadAfterAdd();
 }
 
+record::Record TfmGoodsList::currentRecord() const
+{
+    return {QStringLiteral("GOOD"), IdGood, aqGoods->asInteger(IdGood),
+            {{GoodName, QStringLiteral("Наименование товара"), FieldType::Text, aqGoods->value(GoodName)},
+             {Price, QStringLiteral("Цена"), FieldType::Currency, aqGoods->value(Price)},
+             {NsP, QStringLiteral("Облагается НсП"), FieldType::Boolean, aqGoods->value(NsP)}}};
+}
+
 void TfmGoodsList::sbChangeClick()
 {
     TfmGoodEdit *dialog = ui::required(m_editDialog, "TfmGoodsList → TfmGoodEdit");
     const int idGood = aqGoods->asInteger(IdGood);
     dialog->prepareChange(idGood, {aqGoods->asString(GoodName), aqGoods->asMoney(Price),
                                    aqGoods->asBoolean(NsP)});
-    const bool stored = editUntilStored(dialog, [&] {
-        setEntryParams(aspUpdate, dialog->entry());
-        aspUpdate->setParam(3, idGood);
-        aspUpdate->execute();
-    });
-    if (stored)
+    const auto takeStored = [&](const QList<record::Field> &stored, const QList<int> &changed) {
+        GoodEntry entry = dialog->entry();
+        for (int i : changed) {
+            const QVariant &v = stored[i].value;
+            if (stored[i].column == GoodName)
+                entry.name = v.toString();
+            else if (stored[i].column == Price)
+                entry.price = v.isNull() ? Money() : v.value<Money>();
+            else if (stored[i].column == NsP)
+                entry.nsp = v.toBool();
+        }
+        dialog->prepareChange(idGood, entry);
+    };
+    const ui::SaveResult result = ui::changeUntilStored(
+        this, dialog, aspUpdate->connection(), currentRecord(), QStringLiteral("Товар"), takeStored, [&] {
+            setEntryParams(aspUpdate, dialog->entry());
+            aspUpdate->setParam(3, idGood);
+            aspUpdate->execute();
+        });
+    if (result == ui::SaveResult::Stored)
         reReadAfterChange();
+    else if (result == ui::SaveResult::Gone)
+        reReadAfterDelete();
 }
 
 void TfmGoodsList::sbDeleteClick()
@@ -106,7 +131,14 @@ void TfmGoodsList::sbDeleteClick()
     const int idGood = aqGoods->asInteger(IdGood);
     try {
         aspDelete->setParam(0, idGood);
-        aspDelete->execute();
+        // A good changed meanwhile is deleted only when the user confirms
+        // again; one deleted meanwhile is told.
+        if (ui::removeUnchanged(this, aspDelete->connection(), currentRecord(), QStringLiteral("Товар"),
+                                [&] { aspDelete->execute(); })
+            == ui::SaveResult::Cancelled) {
+            reReadAfterChange();
+            return;
+        }
     } catch (const DataError &e) {
         // The refusal the message names is a good that order lines still
         // use; the store is asked about that directly rather than reading its

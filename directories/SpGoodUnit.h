@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordCheck.h"
 #include "directories/SortableListForm.h"
 
 #include <optional>
@@ -15,7 +16,9 @@ class TfmGoodEdit;
 // insert the store refuses is reported and the dialog comes back with what
 // was typed. Delete asks first and runs Good_Delete; a good that order lines
 // still use is answered with "Нельзя удалить  запись т.к. есть подчиненные",
-// any other failure with the store's own message.
+// any other failure with the store's own message. A change or delete of a
+// good another program changed meanwhile is not written unasked
+// (ui::changeUntilStored, ui::removeUnchanged).
 class TfmGoodsList : public SortableListForm
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ private:
     TfmGoodEdit *m_editDialog = nullptr;
     // Whether order lines refer to the good; nullopt when the store cannot tell.
     std::optional<bool> goodInUse(int idGood);
+    // The current row as the list read it: what a change or delete starts from.
+    record::Record currentRecord() const;
 
     DataSet *aqGoods;
     DataSet *aqGoodLines;

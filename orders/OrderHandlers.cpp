@@ -17,6 +17,7 @@
 #include "ui/DbNavigator.h"
 #include "ui/FlatButton.h"
 #include "ui/Guard.h"
+#include "ui/GuardedSave.h"
 #include "ui/ListSortRule.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Required.h"
@@ -316,6 +317,13 @@ void TfmOrders::sbAddOrderClick()
     reopenOrders();
 }
 
+record::Record TfmOrders::currentOrderRecord() const
+{
+    return {QStringLiteral("ORDER"), IdOrder, aqOrders->asInteger(IdOrder),
+            {{Date, QStringLiteral("Дата заказа"), FieldType::DateTime, aqOrders->value(Date)},
+             {IdDistributor, QStringLiteral("Код дистрибьютора"), FieldType::Integer, aqOrders->value(IdDistributor)}}};
+}
+
 void TfmOrders::sbChangeOrderClick()
 {
     TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders → TfmOrderEdit");
@@ -326,12 +334,26 @@ void TfmOrders::sbChangeOrderClick()
     dialog->setOrderDate(aqOrders->asDateTime(Date).value_or(DateTime()));
     dialog->setDistributorKey(aqOrders->asInteger(IdDistributor));
     dialog->setLockDate(aqOrders->asDateTime(Lock).value_or(DateTime()));
-    if (dialog->showModal() != QDialog::Accepted)
+    // Another program's change of the header meanwhile comes into the
+    // dialog when the user takes the stored values.
+    const auto takeStored = [&](const QList<record::Field> &stored, const QList<int> &changed) {
+        for (int i : changed) {
+            const QVariant &v = stored[i].value;
+            if (stored[i].column == Date)
+                dialog->setOrderDate(v.isNull() ? DateTime() : v.value<DateTime>());
+            else if (stored[i].column == IdDistributor)
+                dialog->setDistributorKey(v.toInt());
+        }
+    };
+    const ui::SaveResult result = ui::changeUntilStored(
+        this, dialog, aspChangeOrder->connection(), currentOrderRecord(), QStringLiteral("Заказ"), takeStored, [&] {
+            aspChangeOrder->setParam(0, QVariant::fromValue(dialog->orderDate()));
+            aspChangeOrder->setParam(1, dialog->distributorKey());
+            aspChangeOrder->setParam(2, idOrder);
+            aspChangeOrder->execute();
+        });
+    if (result == ui::SaveResult::Cancelled)
         return;
-    aspChangeOrder->setParam(0, QVariant::fromValue(dialog->orderDate()));
-    aspChangeOrder->setParam(1, dialog->distributorKey());
-    aspChangeOrder->setParam(2, idOrder);
-    aspChangeOrder->execute();
     // Back to the position the order had: the changed order, unless the
     // change moved it in the sort order.
     const int position = aqOrders->row();
@@ -352,7 +374,11 @@ void TfmOrders::sbDeleteOrderClick()
         || !ui::askYesNo(this, QStringLiteral("Вы действительно хотите удалить этот заказ? ")))
         return;
     aspDeleteOrder->setParam(0, aqOrders->asInteger(IdOrder));
-    aspDeleteOrder->execute();
+    // An order changed meanwhile is deleted only when the user confirms
+    // again; one deleted meanwhile is told. Either way the list shows what
+    // the store holds afterwards.
+    ui::removeUnchanged(this, aspDeleteOrder->connection(), currentOrderRecord(), QStringLiteral("Заказ"),
+                        [&] { aspDeleteOrder->execute(); });
     reopenOrders();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Money.h"
+#include "data/RecordCheck.h"
 #include "ui/Form.h"
 #include "ui/GridColumn.h"
 
@@ -94,6 +95,9 @@ private:
     void aqOrderLineAfterDelete();
     void aqOrderLineEditError(DataSet &ds, const DataError &error);
     void sbAddOrderClick();
+    // A change or delete of an order header another program changed
+    // meanwhile is not written unasked (ui::changeUntilStored,
+    // ui::removeUnchanged).
     void sbChangeOrderClick();
     void ehgOrdersDblClick();
     void sbDeleteOrderClick();
@@ -105,6 +109,8 @@ private:
     void refreshCurrentOrder();
     void rereadOrder(int idOrder);
     bool hasCurrentOrder() const;
+    // The current order's header as the list read it.
+    record::Record currentOrderRecord() const;
     bool currentOrderLocked() const;
     void reopenOrders();
     // Posts the line being edited (with the text of an open cell editor)

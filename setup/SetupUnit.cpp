@@ -2,6 +2,8 @@
 
 #include "data/DataSet.h"
 #include "data/Money.h"
+#include "data/RecordCheck.h"
+#include "data/WriteTransaction.h"
 #include "setup/Requisites.h"
 #include "setup/SetupFields.h"
 #include "setup/SetupSql.h"
@@ -170,16 +172,74 @@ void TfmSetup::rsbOkClick()
         return;
     if (!requisitesAccepted())
         return;
-    try {
-        saveRow();
-    } catch (...) {
-        // The store refused the row: the row goes back to what the store
-        // holds, the refusal is reported and the window stays open with the
-        // entries.
-        aqSetup->cancel();
-        throw;
+    // The row is compared with what the store holds and written in one
+    // transaction: another program's change since the window read the row
+    // is not written over unasked. A write over it follows its answer at
+    // once; taking the stored values puts them into the changed fields and
+    // the window stays open.
+    for (;;) {
+        try {
+            WriteTransaction transaction(aqSetup->connection());
+            if (!aqSetup->isEmpty())
+                record::checkUnchanged(aqSetup->connection(), setupRecord(), QStringLiteral("Настройки"));
+            saveRow();
+            transaction.commit();
+            break;
+        } catch (const record::Conflict &conflict) {
+            aqSetup->cancel();
+            if (conflict.deleted())
+                throw;
+            const bool overwrite = ui::askOverwrite(this, conflict.message());
+            if (!overwrite)
+                takeStored(conflict.stored(), conflict.changed());
+            // The row the next save compares with and writes over: the
+            // stored one.
+            aqSetup->close();
+            aqSetup->open();
+            if (!overwrite)
+                return;
+        } catch (...) {
+            // The store refused the row: the row goes back to what the store
+            // holds, the refusal is reported and the window stays open with the
+            // entries. A row posted in a transaction that then failed is read
+            // again, as nothing of it was written.
+            const bool posted = !aqSetup->isEditing();
+            aqSetup->cancel();
+            if (posted) {
+                ui::guard([this] {
+                    aqSetup->close();
+                    aqSetup->open();
+                });
+            }
+            throw;
+        }
     }
     accept();
+}
+
+record::Record TfmSetup::setupRecord() const
+{
+    record::Record r{QStringLiteral("SETUP"), QString(), QVariant(), {}};
+    for (int i = 0; i < RequisiteCount; ++i) {
+        const QString field = QString::fromLatin1(Requisites[i].field);
+        const QString group = i < OurRequisiteCount ? QStringLiteral("Наши реквизиты") : QStringLiteral("Реквизиты МНС");
+        r.fields.append({field, group + QStringLiteral(": ") + QString::fromUtf8(Requisites[i].caption),
+                         FieldType::Text, aqSetup->value(field)});
+    }
+    r.fields.append({fields::setup::Rate, QStringLiteral("Ставка НсП"), FieldType::Currency,
+                     aqSetup->value(fields::setup::Rate)});
+    return r;
+}
+
+void TfmSetup::takeStored(const QList<record::Field> &stored, const QList<int> &changed)
+{
+    for (int i : changed) {
+        if (i < RequisiteCount)
+            deReq[size_t(i)]->setText(stored[i].value.toString());
+        else
+            rdbceNsp->setValue(stored[i].value.isNull() ? Money() : stored[i].value.value<Money>());
+    }
+    CheckOk();
 }
 
 bool TfmSetup::requisitesAccepted()

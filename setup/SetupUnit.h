@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordCheck.h"
 #include "ui/Form.h"
 
 #include <array>
@@ -59,6 +60,10 @@ private:
     void clearEntries();
     void showRow();
     void saveRow();
+    // The row as the window read it: what a save starts from.
+    record::Record setupRecord() const;
+    // Puts the stored values of the `changed` fields into their entries.
+    void takeStored(const QList<record::Field> &stored, const QList<int> &changed);
 
     DataSet *aqSetup;
     std::array<QLineEdit *, RequisiteCount> deReq{};   // deReq1 ... deReq15, top to bottom

@@ -4,6 +4,7 @@
 #include "data/DataSetModel.h"
 #include "data/StoredProc.h"
 #include "tax/AddAvansUnit.h"
+#include "tax/AdvanceAccrual.h"
 #include "tax/DelAvansUnit.h"
 #include "tax/PPRepUnit.h"
 #include "tax/TaxFields.h"
@@ -139,9 +140,12 @@ void TfmAvans::sbAddClick()
         ui::showMessage(this, QStringLiteral("Нет ни одного заказа по которому нужно уплачивать НсП !"));
         return;
     }
+    // What the dialog showed is what is accrued, or nothing (see
+    // AdvanceAccrual).
+    const AdvanceAccrual::Due confirmed{due->asDateTime(NewDate).value_or(DateTime()), due->asMoney(Summ)};
     if (dialog->showModal() != QDialog::Accepted)
         return;
-    aspAddAvans->execute();
+    AdvanceAccrual(aspAddAvans->connection(), aspAddAvans, confirmed).run();
     // From here the list holds the new advance: the roll-back rule follows
     // it even when the payment order fails.
     const auto rule = qScopeGuard([this] { CheckDelete(); });

@@ -96,6 +96,14 @@ bool askOkCancel(QWidget *parent, const QString &text)
                QMessageBox::Cancel, QStringLiteral("Отмена"));
 }
 
+bool askOverwrite(QWidget *parent, const QString &text)
+{
+    return ask(parent, QStringLiteral("askOverwrite"), QMessageBox::Question,
+               QStringLiteral("Запись изменена"), text + QStringLiteral("\n\nЗаписать ваши изменения поверх?"),
+               QMessageBox::Yes, QStringLiteral("Записать поверх"), QMessageBox::No,
+               QStringLiteral("Взять сохранённые"));
+}
+
 void showMessage(QWidget *parent, const QString &text)
 {
     tell(parent, QStringLiteral("showMessage"), QMessageBox::NoIcon, applicationCaption(), text);

@@ -482,7 +482,7 @@ void TestDistributors::refusedSaveBringsTheDialogBack_data()
     QTest::addColumn<QString>("error");
     // The store takes no name of blanks; a changed distributor may be gone.
     QTest::newRow("add") << false << "   " << "Не указано ФИО дистрибьютора";
-    QTest::newRow("change") << true << "Смирнов" << "Дистрибьютор с таким кодом не найден";
+    QTest::newRow("change") << true << "Смирнов" << "Дистрибьютор удалён другим пользователем; ничего не записано.";
 }
 
 void TestDistributors::refusedSaveBringsTheDialogBack()

@@ -408,7 +408,7 @@ void TestGoods::deleteFailingForAnotherReason()
                             [&] { clickButton(list(), "sbDelete"); });
     QVERIFY(script.finished);
     QCOMPARE(script.unexpected, QStringList());
-    QCOMPARE(error, QStringLiteral("Товар с таким кодом не найден"));
+    QCOMPARE(error, QStringLiteral("Товар удалён другим пользователем; ничего не записано."));
     QCOMPARE(aqGoods()->rowCount(), 3);
 }
 

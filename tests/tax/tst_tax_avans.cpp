@@ -365,6 +365,31 @@ private Q_SLOTS:
         QVERIFY(!m_add->aqAvans()->isActive());
     }
 
+    // Another program adds a line to the month while the user confirms its
+    // advance: nothing is accrued, and the message gives both amounts.
+    void accrualOfAMonthChangedMeanwhileIsRefused()
+    {
+        StoreFixture &s = m_store->fixture();
+        const int january = s.addOrder(QDate(2025, 1, 15), m_distributor);
+        s.addLine(january, m_cream, 1);
+        SeenBox box;
+        chain({[&](QWidget *w) { clickButton(w, "sbAdd"); },
+               [&](QWidget *w) {
+                   s.addLine(january, m_cream, 2);
+                   if (w == m_add.get())
+                       clickButton(w, "rsbOk");
+                   else
+                       w->close();
+               },
+               recordBox(&box),
+               [&](QWidget *w) { w->close(); }});
+        m_avans->showModal();
+        QCOMPARE(box.name, QStringLiteral("showError"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Пока начисление подтверждалось, другой пользователь изменил заказы")),
+                 qPrintable(box.text));
+        QCOMPARE(m_store->advanceCount(), 0);
+    }
+
     void everyShowingStandsOnTheLastRow()
     {
         StoreFixture &s = m_store->fixture();
