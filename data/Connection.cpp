@@ -158,22 +158,17 @@ void Connection::beforeWrite(const QString &table)
             listener(table);
         }
     }
-    // Counted once the listeners have read what they keep: what they read
-    // now is stamped as before the write, and so is taken as stale after it.
-    if (table.isEmpty())
-        ++m_anyTableWrites;
-    else
-        ++m_writes[table.toUpper()];
+    // Counted once the listeners have run: whatever was stamped before the
+    // write is stale after it, whichever table the write names.
+    ++m_writes;
 }
 
-Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
+Connection::ChangeStamp Connection::changeStamp()
 {
     QSqlDatabase db = database();
     ChangeStamp stamp;
     stamp.opened = m_opening;
-    stamp.writes = m_anyTableWrites;
-    for (const QString &table : tables)
-        stamp.writes += m_writes.value(table.toUpper());
+    stamp.writes = m_writes;
     // Changes to the file committed by any other connection.
     const std::shared_ptr<QSqlQuery> kept = preparedQuery(QStringLiteral("PRAGMA data_version"));
     QSqlQuery &q = *kept;

@@ -80,20 +80,25 @@ public:
 
     // Writes: whoever writes through this connection (a data set's post, a
     // procedure) tells it first, with the table written (empty: a procedure,
-    // which may write to any). A data set listing part of its keys reads the
-    // rest then, so that its list stays the one it opened. A listener may
-    // throw: the write is then not made.
+    // which may write to any). A listener may throw: the write is then not
+    // made.
     using WriteListener = std::function<void(const QString &table)>;
     int addWriteListener(WriteListener listener);
     void removeWriteListener(int id);
     void beforeWrite(const QString &table);
 
-    // What is known of changes to some tables: two stamps of the same
-    // tables differ whenever one of them may have changed in between —
-    // written through this connection (a procedure counts for every table),
-    // written by another program (the store's data version), or the
-    // connection opened anew. For keeping what was read while it is still
-    // what the store holds.
+    // THE ONE RULE FOR WHAT IS KEPT. Anything kept from a read of the store
+    // (a list, its keys, a count, totals, the goods of a lookup) is valid
+    // exactly as long as the store's change stamp taken before that read is
+    // still the stamp now. The stamp moves with every commit that may have
+    // touched anything: any write through this connection, whatever table it
+    // names (a trigger may write others), any commit of another connection
+    // or program (the store's data version), and the connection opened anew.
+    // A keeper takes the stamp before it reads, compares it when it is about
+    // to use what it kept, and reads again when it differs; it never narrows
+    // the test to the tables it thinks it read from. Prepared statements
+    // (preparedQuery) hold no data and are outside the rule; the store
+    // prepares them anew when its schema changes.
     struct ChangeStamp
     {
         quint64 opened = 0;
@@ -101,8 +106,8 @@ public:
         quint64 writes = 0;
         bool operator==(const ChangeStamp &) const = default;
     };
-    // `tables` by name, case ignored. Opens the connection when it is closed.
-    ChangeStamp changeStamp(const QStringList &tables);
+    // Opens the connection when it is closed. One cheap pragma.
+    ChangeStamp changeStamp();
 
     // A forward-only query of `text`, prepared once and kept for the next
     // reading of the same text while the connection stays open (the store
@@ -132,8 +137,7 @@ private:
     QMap<int, WriteListener> m_writeListeners;
     int m_nextWriteListener = 1;
     quint64 m_opening = 0;             // this opening, among all of the process
-    quint64 m_anyTableWrites = 0;      // procedures run
-    QHash<QString, quint64> m_writes;  // by table name in capitals
+    quint64 m_writes = 0;              // writes through this connection
     std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Connection.h"
 #include "data/DateTime.h"
 #include "data/FieldDef.h"
 #include "data/KeyReader.h"
@@ -106,14 +107,15 @@ public:
     // --- Keyed pages
     // Opening reads only the number of records and the first FirstKeys keys
     // (the key field, integers) in the order in effect, through `keys` (the
-    // statement as written without one): the list and its row count are a
-    // snapshot as before. The rest of the keys is read at once when a row
-    // past them is asked for, a key is searched for, a record is added to or
-    // dropped from the list, or before the program writes to a table the
-    // reader names. A row is read with its page (RowSource::PageSize keys)
-    // when it is first asked for, and kept while the data set is open. For
-    // data sets that are not edited in place (inserting, editing and
-    // deleting rows are refused).
+    // statement as written without one). The rest of the keys is read when a
+    // row past them is asked for, a key is searched for, or a record is
+    // added to or dropped from the list. When the store changed since the
+    // first keys were read (the one rule of Connection.h), the rest cannot
+    // continue that list: the keys known keep their places for the moment,
+    // and the data set renews itself (renew()) as soon as control returns
+    // to the event loop. A row is read with its page (RowSource::PageSize
+    // keys) when it is first asked for. For data sets that are not edited
+    // in place (inserting, editing and deleting rows are refused).
     static constexpr int FirstKeys = 4 * RowSource::PageSize;
     void setKeyedPages(std::shared_ptr<const KeyReader> keys = {});
     // The keys listed so far (rowCount() once the whole list was read).
@@ -141,6 +143,19 @@ public:
     // A read that fails leaves the data set closed and empty, as does a
     // failing calculation; its details then read with empty parameters.
     void refresh();
+
+    // --- Following the store (the one rule of Connection.h)
+    // Open, and the store's change stamp moved since the rows were read: a
+    // commit of this program or of another may have changed them. Cheap.
+    bool isStale() const;
+    // The data set or one of its details is editing or inserting a row.
+    bool holdsEdit() const;
+    // Reads the rows again when they are stale and no edit is pending here
+    // or in a detail: the current record stays current by its key, as do
+    // the details' current records while the master's stays. True when it
+    // read again. A pending edit is never dropped: the data set then stays
+    // as it is until the next renewal.
+    bool renew();
 
     // --- Keyed re-read of one record (needs a key field)
     // Reads the record whose key field holds `key` with the data set's own
@@ -261,9 +276,6 @@ private:
     const KeyReader &keyReader() const;
     // Reads the rest of the list of keys of keyed pages (see setKeyedPages).
     void readAllKeys();
-    // While part of the list of keys is read: reads the rest before a write
-    // to a table the key reader names.
-    void watchWrites(bool on);
     // Makes sure a row's values are there (reading its page when needed):
     // false when they could not be read (reported through readFailed).
     bool ensureRow(int row) const;
@@ -315,8 +327,9 @@ private:
     // The text and statement the list of keys was opened with.
     QStringList m_keySql;
     RowSource::Statement m_keyStatement;
-    QPointer<Connection> m_watchedConnection;
-    int m_writeListener = 0;
+    // The store's change stamp taken before the rows were read.
+    Connection::ChangeStamp m_readStamp;
+    bool m_renewQueued = false;
     std::function<void(const QList<qint64> &)> m_pageHandler;
     int m_row = -1;
     bool m_eof = true;

@@ -24,10 +24,6 @@ public:
     virtual QList<qint64> keys(const RowSource &source, const QStringList &sql,
                                const RowSource::Statement &statement, const QString &keyField,
                                qsizetype limit) const;
-    // The tables whose writes may change the list or its order: before the
-    // program writes to one of them, a data set that listed only its first
-    // keys reads the rest. Empty: a write to any table.
-    virtual QStringList tables() const { return {}; }
 };
 
 } // namespace tarvo

@@ -71,9 +71,9 @@ RowSource::RowSource(Connection *connection)
 {
 }
 
-Connection::ChangeStamp RowSource::changeStamp(const QStringList &tables) const
+Connection::ChangeStamp RowSource::changeStamp() const
 {
-    return connectionOf(m_connection).changeStamp(tables);
+    return connectionOf(m_connection).changeStamp();
 }
 
 QString RowSource::withoutEnd(QString text)

@@ -84,6 +84,8 @@ void TfmDistributorList::sbAddClick()
 void TfmDistributorList::sbChangeClick()
 {
     TfmDistributorEdit *dialog = ui::required(m_editDialog, "TfmDistributorList → TfmDistributorEdit");
+    if (!currentRowStillStored(QStringLiteral("Дистрибьютор удалён другим пользователем")))
+        return;
     const int idDistributor = aqDistributors->asInteger(IdDistributor);
     const QString phone = aqDistributors->asString(Phone);
     dialog->prepareChange(idDistributor,
@@ -102,6 +104,8 @@ void TfmDistributorList::sbChangeClick()
 
 void TfmDistributorList::sbDeleteClick()
 {
+    if (!currentRowStillStored(QStringLiteral("Дистрибьютор удалён другим пользователем")))
+        return;
     if (!ui::askYesNo(this,
                       QStringLiteral("Вы действительно хотите удалить информацию об этом дистрибьютере? ")))
         return;

@@ -182,7 +182,7 @@ qint64 OrderKeys::count(const RowSource &source, const QStringList &sqlLines,
     const std::optional<SortLine> sort = sortOf(sqlLines);
     if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
         return KeyReader::count(source, sqlLines, statement, keyField);
-    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("ORDER")});
+    const Connection::ChangeStamp stamp = source.changeStamp();
     if (!m_count || m_count->stamp != stamp) {
         const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
         m_count = KeptCount{stamp, n.isEmpty() ? 0 : n.first()};
@@ -192,7 +192,7 @@ qint64 OrderKeys::count(const RowSource &source, const QStringList &sqlLines,
 
 QList<qint64> OrderKeys::placesBy(const RowSource &source, const char *distributors) const
 {
-    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("DISTRIBUTOR")});
+    const Connection::ChangeStamp stamp = source.changeStamp();
     if (!m_places || m_places->stamp != stamp || m_places->statement != distributors)
         m_places = KeptPlaces{stamp, distributors, Places::read(source, distributors)};
     return m_places->pairs;
@@ -220,11 +220,6 @@ QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLin
                          : firstByPlace(source, places, sort->descending, limit);
     }
     return KeyReader::keys(source, sqlLines, statement, keyField, limit);
-}
-
-QStringList OrderKeys::tables() const
-{
-    return {QStringLiteral("ORDER"), QStringLiteral("DISTRIBUTOR")};
 }
 
 } // namespace tarvo

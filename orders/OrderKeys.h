@@ -17,9 +17,9 @@ namespace tarvo {
 // store. A sort line it does not know is read as written.
 //
 // The number of orders and the distributors' places are kept from one
-// reading to the next while the store's stamp of their tables stays the
-// same, so that opening the window again or sorting again does not read
-// them anew.
+// reading to the next while the store's change stamp stays the same (the
+// one rule of Connection.h), so that opening the window again or sorting
+// again does not read them anew.
 class OrderKeys : public KeyReader
 {
 public:
@@ -27,8 +27,6 @@ public:
                  const QString &keyField) const override;
     QList<qint64> keys(const RowSource &source, const QStringList &sql, const RowSource::Statement &statement,
                        const QString &keyField, qsizetype limit) const override;
-    // The orders and the distributors they are sorted by.
-    QStringList tables() const override;
 
 private:
     struct KeptCount

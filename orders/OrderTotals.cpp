@@ -68,8 +68,18 @@ OrderTotals::Totals OrderTotals::fromRow(const DataSet &ds, int row)
     return t;
 }
 
+void OrderTotals::dropStale()
+{
+    const Connection::ChangeStamp now = RowSource(aqGetQtyPage->connection()).changeStamp();
+    if (now == m_stamp)
+        return;
+    m_totals.clear();
+    m_stamp = now;
+}
+
 void OrderTotals::readPage(const QList<qint64> &idOrders)
 {
+    dropStale();
     QList<qint64> wanted;
     for (qint64 id : idOrders) {
         if (!m_totals.contains(int(id)))
@@ -109,6 +119,7 @@ OrderTotals::Totals OrderTotals::totals(int idOrder)
 
 OrderTotals::Totals OrderTotals::reread(int idOrder)
 {
+    dropStale();
     aqGetQty->close();
     aqGetQty->setParam(IdOrder, idOrder);
     Totals t;

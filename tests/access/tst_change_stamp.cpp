@@ -1,8 +1,8 @@
-// The connection's stamp of changes to some tables: it changes with every
-// write that may have changed them — a row written through this program, a
-// procedure, another program's commit, the connection opened anew — and
-// stays the same for writes to other tables, so that what was read from
-// them may be kept exactly as long as it is still what the store holds.
+// The connection's change stamp: it changes with every commit that may have
+// touched anything — a row written through this program to any table, a
+// procedure, another program's commit to any table, the connection opened
+// anew — and stays the same for reads, so that what was read may be kept
+// exactly as long as it is still what the store holds.
 
 #include "tests/common/TestMain.h"
 #include "data/Connection.h"
@@ -37,28 +37,27 @@ private Q_SLOTS:
     void init() { m_fixture.setUp(); }
     void cleanup() { m_fixture.tearDown(); }
 
-    void followsTheWritesToItsTables_data()
+    void followsEveryCommit_data()
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("changes");
         QTest::newRow("nothing written") << QStringLiteral("none") << false;
         QTest::newRow("a read") << QStringLiteral("read") << false;
         QTest::newRow("a row of the table") << QStringLiteral("order") << true;
-        QTest::newRow("a row of another table") << QStringLiteral("line") << false;
+        QTest::newRow("a row of another table") << QStringLiteral("line") << true;
         QTest::newRow("a procedure") << QStringLiteral("procedure") << true;
         QTest::newRow("another program") << QStringLiteral("elsewhere") << true;
         QTest::newRow("another program, another table") << QStringLiteral("elsewhere, line") << true;
         QTest::newRow("the connection opened again") << QStringLiteral("reopen") << true;
     }
 
-    void followsTheWritesToItsTables()
+    void followsEveryCommit()
     {
         QFETCH(QString, write);
         QFETCH(bool, changes);
         Connection *c = Connection::defaultConnection();
-        const QStringList orders{QStringLiteral("order")};   // case ignored
-        const Connection::ChangeStamp before = c->changeStamp(orders);
-        QCOMPARE(c->changeStamp(orders), before);
+        const Connection::ChangeStamp before = c->changeStamp();
+        QCOMPARE(c->changeStamp(), before);
 
         if (write == QLatin1String("read")) {
             QVERIFY(!test::storeRows(QStringLiteral("SELECT * FROM \"ORDER\"")).isEmpty());
@@ -85,21 +84,21 @@ private Q_SLOTS:
             c->close();
         }
 
-        const Connection::ChangeStamp after = c->changeStamp(orders);
+        const Connection::ChangeStamp after = c->changeStamp();
         QCOMPARE(!(after == before), changes);
         // Taken again with nothing written in between: the same.
-        QCOMPARE(c->changeStamp(orders), after);
+        QCOMPARE(c->changeStamp(), after);
     }
 
     // A write a listener refuses is not made, and nothing changed.
     void refusedWriteChangesNothing()
     {
         Connection *c = Connection::defaultConnection();
-        const Connection::ChangeStamp before = c->changeStamp({QStringLiteral("ORDER")});
+        const Connection::ChangeStamp before = c->changeStamp();
         const int id = c->addWriteListener([](const QString &) { throw DataError(QStringLiteral("нельзя")); });
         QCOMPARE(test::errorOf([] { postNewOrder(); }), QStringLiteral("нельзя"));
         c->removeWriteListener(id);
-        QCOMPARE(c->changeStamp({QStringLiteral("ORDER")}), before);
+        QCOMPARE(c->changeStamp(), before);
     }
 
 private:
