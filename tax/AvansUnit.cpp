@@ -14,6 +14,7 @@
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Required.h"
+#include "ui/StoreFollower.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -88,6 +89,12 @@ TfmAvans::TfmAvans(QWidget *parent)
     ui::connectGuarded(sbDelete, &QToolButton::clicked, this, &TfmAvans::sbDeleteClick);
     ui::connectGuarded(sbPrint, &QToolButton::clicked, this, &TfmAvans::sbPrintClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfmAvans::SpeedButton4Click);
+    // The list follows the store: read again, on the same advance, when a
+    // commit of this program or another changed it.
+    new ui::StoreFollower(this, [this] {
+        if (m_aqAvans->renew())
+            CheckDelete();
+    });
 }
 
 void TfmAvans::FormShow()

@@ -45,15 +45,23 @@ bool StoreFollower::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::Show:
+            // The showing reads what the window shows.
+            m_left = false;
             m_timer.start();
             break;
         case QEvent::Hide:
             m_timer.stop();
             break;
+        case QEvent::WindowDeactivate:
+            m_left = true;
+            break;
         case QEvent::WindowActivate:
-            // Once the activation is handled: a dialog closing hands the
-            // focus back before its command has finished.
-            QTimer::singleShot(0, this, &StoreFollower::renewWhenIdle);
+            // The focus back after it had left the window; once the
+            // activation is handled: a dialog closing hands the focus back
+            // before its command has finished.
+            if (m_left)
+                QTimer::singleShot(0, this, &StoreFollower::renewWhenIdle);
+            m_left = false;
             break;
         default:
             break;

@@ -41,6 +41,7 @@ private:
     std::function<void()> m_renew;
     QTimer m_timer;
     bool m_renewing = false;
+    bool m_left = false;   // the focus left the window since it was shown
 };
 
 } // namespace tarvo::ui
