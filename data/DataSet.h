@@ -54,7 +54,8 @@ public:
 
     // --- SQL text and parameters
     QStringList sql() const { return m_sql; }
-    // Takes effect at the next open.
+    // Takes effect at the next open. The text's own order is the order in
+    // effect (an order set by field is dropped).
     void setSql(const QStringList &lines);
     QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
     // The parameter names in the order they appear, without the colon.
@@ -67,7 +68,8 @@ public:
     // Sorts the rows by one field from the next open: the text's order line
     // (every line after the first) becomes orderByLine() of the field. The
     // field must be a data field the data set has (as last read, or defined);
-    // another name is refused with a DataError and the text stays.
+    // another name is refused with a DataError and the text stays. The
+    // order is handed to a key reader as the field and the direction.
     void setOrderBy(const QString &field, bool descending);
     // The order line: "order by " and the name, quoted unless a plain word not
     // the store's own (ID_GOOD; "Order"); a text field in the alphabetical
@@ -324,9 +326,10 @@ private:
     RowBuffer m_rows;
     bool m_keyed = false;
     std::shared_ptr<const KeyReader> m_keyReader;
-    // The text and statement the list of keys was opened with.
-    QStringList m_keySql;
-    RowSource::Statement m_keyStatement;
+    // What the list of keys was opened with.
+    KeyReader::Query m_keyQuery;
+    // The order set by field (setOrderBy); none once a text is set.
+    std::optional<KeyReader::Sort> m_sort;
     // The store's change stamp taken before the rows were read.
     Connection::ChangeStamp m_readStamp;
     bool m_renewQueued = false;

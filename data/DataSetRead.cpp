@@ -122,8 +122,9 @@ void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
     if (keyColumn < 0)
         throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
     const KeyReader &reader = keyReader();
-    const qint64 count = reader.count(source, m_sql, st, m_keyField);
-    QList<qint64> keys = reader.keys(source, m_sql, st, m_keyField, FirstKeys);
+    const KeyReader::Query query{m_sql, st, m_keyField, m_sort};
+    const qint64 count = reader.count(source, query);
+    QList<qint64> keys = reader.keys(source, query, FirstKeys);
     // Fewer keys than asked for: the list is whole, whatever was counted.
     const qint64 rowCount = keys.size() < FirstKeys ? keys.size() : std::max<qint64>(count, keys.size());
     if (rowCount > std::numeric_limits<int>::max())
@@ -144,7 +145,7 @@ void DataSet::readAllKeys()
     const RowSource source(connection());
     // Taken before the keys are read: a commit meanwhile is seen next time.
     const bool stale = source.changeStamp() != m_readStamp;
-    m_rows.completeKeys(keyReader().keys(source, m_keySql, m_keyStatement, m_keyField, -1));
+    m_rows.completeKeys(keyReader().keys(source, m_keyQuery, -1));
     if (!stale || m_renewQueued)
         return;
     // The rest of the keys comes from another state of the store than the
@@ -279,8 +280,7 @@ void DataSet::reload()
     m_rows = std::move(rows);
     m_readStamp = stamp;
     if (m_rows.isKeyed()) {
-        m_keySql = m_sql;
-        m_keyStatement = statement();
+        m_keyQuery = KeyReader::Query{m_sql, statement(), m_keyField, m_sort};
     }
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;

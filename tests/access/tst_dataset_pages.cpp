@@ -36,6 +36,18 @@ constexpr int LongOrders = Orders + 600;
 // The list as the store orders it, which the data set's keys must follow.
 const char LongListSql[] = "SELECT * FROM \"ORDER\" ORDER BY DATE DESC, ID_ORDER";
 
+// The statement as written, noting the order it was handed.
+class NotingReader : public KeyReader
+{
+public:
+    QList<qint64> keys(const RowSource &source, const Query &query, qsizetype limit) const override
+    {
+        sorts << query.sort;
+        return KeyReader::keys(source, query, limit);
+    }
+    mutable QList<std::optional<Sort>> sorts;
+};
+
 QList<qint64> storedKeys(const QString &sql)
 {
     QList<qint64> keys;
@@ -273,6 +285,26 @@ private Q_SLOTS:
             // Completed in place: the rows read stay read.
             QVERIFY(ds.isRowLoaded(DataSet::FirstKeys + 1));
         }
+    }
+
+    // The order set by a field reaches the key reader as the field and the
+    // direction; a text set afterwards brings its own order, which the
+    // reader reads as written.
+    void sortReachesTheKeyReaderAsAValue()
+    {
+        auto reader = std::make_shared<NotingReader>();
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds, reader);
+        ds.setOrderBy(QStringLiteral("date"), true);
+        ds.close();
+        ds.open();
+        ds.setSql({QStringLiteral("SELECT * FROM \"ORDER\""), QStringLiteral("ORDER BY ID_ORDER DESC")});
+        ds.close();
+        ds.open();
+        using Sort = KeyReader::Sort;
+        QCOMPARE(reader->sorts, (QList<std::optional<Sort>>{std::nullopt, Sort{QStringLiteral("DATE"), true},
+                                                             std::nullopt}));
+        QCOMPARE(keysOf(ds), storedKeys(QStringLiteral("SELECT ID_ORDER FROM \"ORDER\" ORDER BY ID_ORDER DESC")));
     }
 
     // The current record stays current through a renewal, by its key.
