@@ -81,7 +81,8 @@ public:
     // Writes: whoever writes through this connection (a data set's post, a
     // procedure) tells it first, with the table written (empty: a procedure,
     // which may write to any). A listener may throw: the write is then not
-    // made.
+    // made. A store that does not report its changed rows counts each write
+    // as a change to every table.
     using WriteListener = std::function<void(const QString &table)>;
     int addWriteListener(WriteListener listener);
     void removeWriteListener(int id);
@@ -89,16 +90,22 @@ public:
 
     // THE ONE RULE FOR WHAT IS KEPT. Anything kept from a read of the store
     // (a list, its keys, a count, totals, the goods of a lookup) is valid
-    // exactly as long as the store's change stamp taken before that read is
-    // still the stamp now. The stamp moves with every commit that may have
-    // touched anything: any write through this connection, whatever table it
-    // names (a trigger may write others), any commit of another connection
-    // or program (the store's data version), and the connection opened anew.
+    // exactly as long as the change stamp taken before that read is still
+    // the stamp now. The stamp moves with every commit that may have touched
+    // what was read:
+    // - any commit of another connection or program (the store's data
+    //   version: it cannot tell which tables, so it moves every stamp);
+    // - a change through this connection to a row of a table the stamp
+    //   names, as the store itself reports it row by row, triggers'
+    //   changes to other tables included (so no list of what a trigger
+    //   writes is kept anywhere); every change when the stamp names none;
+    // - the connection opened anew.
     // A keeper takes the stamp before it reads, compares it when it is about
-    // to use what it kept, and reads again when it differs; it never narrows
-    // the test to the tables it thinks it read from. Prepared statements
-    // (preparedQuery) hold no data and are outside the rule; the store
-    // prepares them anew when its schema changes.
+    // to use what it kept, and reads again when it differs. It names the
+    // tables it read from only when it knows them all (a view's tables
+    // included); a data set, reading any statement, names none. Prepared
+    // statements (preparedQuery) hold no data and are outside the rule; the
+    // store prepares them anew when its schema changes.
     struct ChangeStamp
     {
         quint64 opened = 0;
@@ -106,8 +113,9 @@ public:
         quint64 writes = 0;
         bool operator==(const ChangeStamp &) const = default;
     };
-    // Opens the connection when it is closed. One cheap pragma.
-    ChangeStamp changeStamp();
+    // The stamp of `tables` (names, case ignored); of every table when none
+    // is named. Opens the connection when it is closed. One cheap pragma.
+    ChangeStamp changeStamp(const QStringList &tables = {});
 
     // A forward-only query of `text`, prepared once and kept for the next
     // reading of the same text while the connection stays open (the store
@@ -137,7 +145,16 @@ private:
     QMap<int, WriteListener> m_writeListeners;
     int m_nextWriteListener = 1;
     quint64 m_opening = 0;             // this opening, among all of the process
-    quint64 m_writes = 0;              // writes through this connection
+    // Changes through this connection, counted by the store's report of
+    // each changed row (see the one rule above): in all and by table name in
+    // capitals. `m_counted` is the table whose change was counted last,
+    // until a stamp is taken: the rows of one statement count once.
+    static void rowChanged(void *connection, int operation, const char *database, const char *table,
+                           qint64 rowid);
+    quint64 m_writes = 0;
+    QHash<QByteArray, quint64> m_tableWrites;
+    QByteArray m_counted;
+    bool m_reportsChanges = false;     // the store reports each changed row
     std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 

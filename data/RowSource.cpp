@@ -71,9 +71,9 @@ RowSource::RowSource(Connection *connection)
 {
 }
 
-Connection::ChangeStamp RowSource::changeStamp() const
+Connection::ChangeStamp RowSource::changeStamp(const QStringList &tables) const
 {
-    return connectionOf(m_connection).changeStamp();
+    return connectionOf(m_connection).changeStamp(tables);
 }
 
 QString RowSource::withoutEnd(QString text)

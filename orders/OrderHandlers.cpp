@@ -50,10 +50,15 @@ void TfmOrders::FormShow()
     try {
         // Read afresh when the goods may have changed since they were read
         // (here or in another program), so that every line read from now on
-        // finds its good.
-        if (!aqGoods->isActive() || aqGoods->isStale()) {
+        // finds its good; the stamp of the goods table, which is all they are
+        // read from, taken before the reading.
+        const Connection::ChangeStamp goods =
+            RowSource(aqGoods->connection()).changeStamp({QStringLiteral("GOOD")});
+        if (!aqGoods->isActive() || m_goodsRead != goods) {
+            m_goodsRead.reset();
             aqGoods->close();
             aqGoods->open();
+            m_goodsRead = goods;
         }
         readRate();
         aqOrders->close();

@@ -163,7 +163,8 @@ qint64 OrderKeys::count(const RowSource &source, const Query &query) const
     const std::optional<Sort> sort = sortOf(query);
     if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
         return KeyReader::count(source, query);
-    const Connection::ChangeStamp stamp = source.changeStamp();
+    // The count of the orders table alone.
+    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("ORDER")});
     if (!m_count || m_count->stamp != stamp) {
         const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
         m_count = KeptCount{stamp, n.isEmpty() ? 0 : n.first()};
@@ -173,7 +174,8 @@ qint64 OrderKeys::count(const RowSource &source, const Query &query) const
 
 QList<qint64> OrderKeys::placesBy(const RowSource &source, const char *distributors) const
 {
-    const Connection::ChangeStamp stamp = source.changeStamp();
+    // The distributors table alone.
+    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("DISTRIBUTOR")});
     if (!m_places || m_places->stamp != stamp || m_places->statement != distributors)
         m_places = KeptPlaces{stamp, distributors, Places::read(source, distributors)};
     return m_places->pairs;

@@ -70,7 +70,9 @@ OrderTotals::Totals OrderTotals::fromRow(const DataSet &ds, int row)
 
 void OrderTotals::dropStale()
 {
-    const Connection::ChangeStamp now = RowSource(aqGetQtyPage->connection()).changeStamp();
+    // Read from the lines and the goods' prices alone.
+    const Connection::ChangeStamp now =
+        RowSource(aqGetQtyPage->connection()).changeStamp({QStringLiteral("ORDER_LINE"), QStringLiteral("GOOD")});
     if (now == m_stamp)
         return;
     m_totals.clear();
