@@ -1,9 +1,9 @@
 // A data set read as keyed pages: opening reads the keys alone (of a long
-// list its first ones, the rest when needed, the list staying the one opened
-// whatever is written meanwhile), a row is read with its page when first
-// asked for and kept, the page handler sees each page once, a keyed re-read
-// touches its record only, and a page that cannot be read is told, not
-// thrown.
+// list its first ones, the rest when needed; after a commit meanwhile the
+// list is read anew and shows the store), a row is read with its page when
+// first asked for and kept, the page handler sees each page once, a keyed
+// re-read touches its record only, the sort reaches the key reader as a
+// value, and a page that cannot be read is told, not thrown.
 
 #include "tests/common/TestMain.h"
 #include "data/DataSet.h"
