@@ -55,22 +55,22 @@ struct Page
     Money amount;
 };
 
-// The orders list as the window reads it: keys in the order of `sortLine`
-// (none: the stored query's own), the first page with its totals.
-Page openOrdersList(const QString &sortLine)
+// The orders list as the window reads it: keys sorted by `sortField`
+// (none: the stored query's own order), the first page with its totals.
+Page openOrdersList(const QString &sortField)
 {
     OrderTotals totals;
     DataSet orders(QStringLiteral("aqOrders"));
-    QStringList text{QString::fromLatin1(sql::OrderListSelect)};
-    if (!sortLine.isEmpty())
-        text << sortLine;
-    orders.setSql(text);
+    orders.setSql({QString::fromLatin1(sql::OrderListSelect)});
     orders.setKeyField(QStringLiteral("ID_ORDER"));
     orders.setKeyedPages(std::make_shared<const OrderKeys>());
     orders.addFieldDef(FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime, QStringLiteral("dd.mm.yyyy")));
     orders.addFieldDef(FieldDef::data(QStringLiteral("Lock"), FieldType::DateTime));
     orders.addFieldDef(FieldDef::calculated(QStringLiteral("QTY"), FieldType::Integer));
     orders.addFieldDef(FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency, QStringLiteral("currency")));
+    orders.addFieldDef(FieldDef::data(QStringLiteral("FIO"), FieldType::Text));
+    if (!sortField.isEmpty())
+        orders.setOrderBy(sortField, false);
     orders.setPageHandler([&](const QList<qint64> &keys) { totals.readPage(keys); });
     orders.setCalcFieldsHandler([&](DataSet &ds) {
         const OrderTotals::Totals t = totals.totals(ds.asInteger(QStringLiteral("ID_ORDER")));
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
             shellRun(bench::ShellOpen, shellOpen);
 
             t.restart();
-            openOrdersList(QStringLiteral("order by FIO collate NOCASE"));
+            openOrdersList(QStringLiteral("FIO"));
             sort << seconds(t);
             shellRun(bench::ShellSort, shellSort);
 

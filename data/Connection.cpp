@@ -46,6 +46,22 @@ bool openedReadOnly(const QSqlDatabase &db)
     return connection && sqlite3_db_readonly(connection, "main") == 1;
 }
 
+// Asks SQLite to report every row changed through this connection to
+// Connection::rowChanged, those a trigger changes included; false when the
+// driver is not SQLite's.
+bool reportChanges(const QSqlDatabase &db, Connection *connection,
+                   void (*report)(void *, int, const char *, const char *, sqlite3_int64))
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *store = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!store)
+        return false;
+    sqlite3_update_hook(store, report, connection);
+    return true;
+}
+
 // Whether this process may now write the file, by the same rights SQLite's
 // own open is granted (the effective user and capabilities).
 bool writable(const QString &path)
@@ -165,12 +181,20 @@ void Connection::beforeWrite(const QString &table)
             listener(table);
         }
     }
-    // Counted once the listeners have read what they keep: what they read
-    // now is stamped as before the write, and so is taken as stale after it.
-    if (table.isEmpty())
-        ++m_anyTableWrites;
-    else
-        ++m_writes[table.toUpper()];
+    // The store reports the rows the write changes (rowChanged); without
+    // that report, the write counts for every table.
+    if (!m_reportsChanges)
+        ++m_writes;
+}
+
+void Connection::rowChanged(void *connection, int, const char *, const char *table, qint64)
+{
+    auto *self = static_cast<Connection *>(connection);
+    if (!self->m_counted.isEmpty() && qstricmp(self->m_counted.constData(), table) == 0)
+        return;
+    self->m_counted = QByteArray(table).toUpper();
+    ++self->m_writes;
+    ++self->m_tableWrites[self->m_counted];
 }
 
 Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
@@ -178,9 +202,14 @@ Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
     QSqlDatabase db = database();
     ChangeStamp stamp;
     stamp.opened = m_opening;
-    stamp.writes = m_anyTableWrites;
-    for (const QString &table : tables)
-        stamp.writes += m_writes.value(table.toUpper());
+    // A change after this stamp counts again, even to the table counted last.
+    m_counted.clear();
+    if (tables.isEmpty() || !m_reportsChanges) {
+        stamp.writes = m_writes;
+    } else {
+        for (const QString &table : tables)
+            stamp.writes += m_tableWrites.value(table.toUpper().toUtf8());
+    }
     // Changes to the file committed by any other connection.
     const std::shared_ptr<QSqlQuery> kept = preparedQuery(QStringLiteral("PRAGMA data_version"));
     QSqlQuery &q = *kept;
@@ -252,8 +281,10 @@ void Connection::open()
             failure = storefile::openFailure(db.lastError(), path);
         else
             failure = setUp(db, path);
-        if (failure.isEmpty())
+        if (failure.isEmpty()) {
             m_readOnly = openedReadOnly(db);
+            m_reportsChanges = reportChanges(db, this, &Connection::rowChanged);
+        }
     }
     if (!failure.isEmpty()) {
         close();

@@ -87,20 +87,32 @@ public:
 
     // Writes: whoever writes through this connection (a data set's post, a
     // procedure) tells it first, with the table written (empty: a procedure,
-    // which may write to any). A data set listing part of its keys reads the
-    // rest then, so that its list stays the one it opened. A listener may
-    // throw: the write is then not made.
+    // which may write to any). A listener may throw: the write is then not
+    // made. A store that does not report its changed rows counts each write
+    // as a change to every table.
     using WriteListener = std::function<void(const QString &table)>;
     int addWriteListener(WriteListener listener);
     void removeWriteListener(int id);
     void beforeWrite(const QString &table);
 
-    // What is known of changes to some tables: two stamps of the same
-    // tables differ whenever one of them may have changed in between —
-    // written through this connection (a procedure counts for every table),
-    // written by another program (the store's data version), or the
-    // connection opened anew. For keeping what was read while it is still
-    // what the store holds.
+    // THE ONE RULE FOR WHAT IS KEPT. Anything kept from a read of the store
+    // (a list, its keys, a count, totals, the goods of a lookup) is valid
+    // exactly as long as the change stamp taken before that read is still
+    // the stamp now. The stamp moves with every commit that may have touched
+    // what was read:
+    // - any commit of another connection or program (the store's data
+    //   version: it cannot tell which tables, so it moves every stamp);
+    // - a change through this connection to a row of a table the stamp
+    //   names, as the store itself reports it row by row, triggers'
+    //   changes to other tables included (so no list of what a trigger
+    //   writes is kept anywhere); every change when the stamp names none;
+    // - the connection opened anew.
+    // A keeper takes the stamp before it reads, compares it when it is about
+    // to use what it kept, and reads again when it differs. It names the
+    // tables it read from only when it knows them all (a view's tables
+    // included); a data set, reading any statement, names none. Prepared
+    // statements (preparedQuery) hold no data and are outside the rule; the
+    // store prepares them anew when its schema changes.
     struct ChangeStamp
     {
         quint64 opened = 0;
@@ -108,8 +120,9 @@ public:
         quint64 writes = 0;
         bool operator==(const ChangeStamp &) const = default;
     };
-    // `tables` by name, case ignored. Opens the connection when it is closed.
-    ChangeStamp changeStamp(const QStringList &tables);
+    // The stamp of `tables` (names, case ignored); of every table when none
+    // is named. Opens the connection when it is closed. One cheap pragma.
+    ChangeStamp changeStamp(const QStringList &tables = {});
 
     // A forward-only query of `text`, prepared once and kept for the next
     // reading of the same text while the connection stays open (the store
@@ -139,8 +152,16 @@ private:
     QMap<int, WriteListener> m_writeListeners;
     int m_nextWriteListener = 1;
     quint64 m_opening = 0;             // this opening, among all of the process
-    quint64 m_anyTableWrites = 0;      // procedures run
-    QHash<QString, quint64> m_writes;  // by table name in capitals
+    // Changes through this connection, counted by the store's report of
+    // each changed row (see the one rule above): in all and by table name in
+    // capitals. `m_counted` is the table whose change was counted last,
+    // until a stamp is taken: the rows of one statement count once.
+    static void rowChanged(void *connection, int operation, const char *database, const char *table,
+                           qint64 rowid);
+    quint64 m_writes = 0;
+    QHash<QByteArray, quint64> m_tableWrites;
+    QByteArray m_counted;
+    bool m_reportsChanges = false;     // the store reports each changed row
     std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 

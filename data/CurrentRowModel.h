@@ -32,6 +32,10 @@ public:
     virtual bool isNewRowUntouched() const { return false; }
     // Drops the current row when it is new and untouched; true when it did.
     virtual bool dropUntouchedNewRow() { return false; }
+    // Before a move by position (Ctrl+End, PgDn): the rows are brought in
+    // line with the store, so that the move lands where the store says.
+    // Never throws: a refusal is reported through failed().
+    virtual void renewBeforeMove() {}
 
 Q_SIGNALS:
     void currentRowChanged(int row);

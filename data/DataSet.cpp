@@ -22,7 +22,6 @@ DataSet::DataSet(const QString &objectName, QObject *parent)
 
 DataSet::~DataSet()
 {
-    watchWrites(false);
     setMaster(nullptr);
     for (DataSet *d : std::as_const(m_details))
         d->m_master = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Connection.h"
 #include "data/DateTime.h"
 #include "data/FieldDef.h"
 #include "data/KeyReader.h"
@@ -53,7 +54,8 @@ public:
 
     // --- SQL text and parameters
     QStringList sql() const { return m_sql; }
-    // Takes effect at the next open.
+    // Takes effect at the next open. The text's own order is the order in
+    // effect (an order set by field is dropped).
     void setSql(const QStringList &lines);
     QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
     // The parameter names in the order they appear, without the colon.
@@ -66,7 +68,8 @@ public:
     // Sorts the rows by one field from the next open: the text's order line
     // (every line after the first) becomes orderByLine() of the field. The
     // field must be a data field the data set has (as last read, or defined);
-    // another name is refused with a DataError and the text stays.
+    // another name is refused with a DataError and the text stays. The
+    // order is handed to a key reader as the field and the direction.
     void setOrderBy(const QString &field, bool descending);
     // The order line: "order by " and the name, quoted unless a plain word not
     // the store's own (ID_GOOD; "Order"); a text field in the alphabetical
@@ -106,14 +109,15 @@ public:
     // --- Keyed pages
     // Opening reads only the number of records and the first FirstKeys keys
     // (the key field, integers) in the order in effect, through `keys` (the
-    // statement as written without one): the list and its row count are a
-    // snapshot as before. The rest of the keys is read at once when a row
-    // past them is asked for, a key is searched for, a record is added to or
-    // dropped from the list, or before the program writes to a table the
-    // reader names. A row is read with its page (RowSource::PageSize keys)
-    // when it is first asked for, and kept while the data set is open. For
-    // data sets that are not edited in place (inserting, editing and
-    // deleting rows are refused).
+    // statement as written without one). The rest of the keys is read when a
+    // row past them is asked for, a key is searched for, or a record is
+    // added to or dropped from the list. When the store changed since the
+    // first keys were read (the one rule of Connection.h), the rest cannot
+    // continue that list: the keys known keep their places for the moment,
+    // and the data set renews itself (renew()) as soon as control returns
+    // to the event loop. A row is read with its page (RowSource::PageSize
+    // keys) when it is first asked for. For data sets that are not edited
+    // in place (inserting, editing and deleting rows are refused).
     static constexpr int FirstKeys = 4 * RowSource::PageSize;
     void setKeyedPages(std::shared_ptr<const KeyReader> keys = {});
     // The keys listed so far (rowCount() once the whole list was read).
@@ -141,6 +145,19 @@ public:
     // A read that fails leaves the data set closed and empty, as does a
     // failing calculation; its details then read with empty parameters.
     void refresh();
+
+    // --- Following the store (the one rule of Connection.h)
+    // Open, and the store's change stamp moved since the rows were read: a
+    // commit of this program or of another may have changed them. Cheap.
+    bool isStale() const;
+    // The data set or one of its details is editing or inserting a row.
+    bool holdsEdit() const;
+    // Reads the rows again when they are stale and no edit is pending here
+    // or in a detail: the current record stays current by its key, as do
+    // the details' current records while the master's stays. True when it
+    // read again. A pending edit is never dropped: the data set then stays
+    // as it is until the next renewal.
+    bool renew();
 
     // --- Keyed re-read of one record (needs a key field)
     // Reads the record whose key field holds `key` with the data set's own
@@ -267,9 +284,6 @@ private:
     const KeyReader &keyReader() const;
     // Reads the rest of the list of keys of keyed pages (see setKeyedPages).
     void readAllKeys();
-    // While part of the list of keys is read: reads the rest before a write
-    // to a table the key reader names.
-    void watchWrites(bool on);
     // Makes sure a row's values are there (reading its page when needed):
     // false when they could not be read (reported through readFailed).
     bool ensureRow(int row) const;
@@ -318,11 +332,13 @@ private:
     RowBuffer m_rows;
     bool m_keyed = false;
     std::shared_ptr<const KeyReader> m_keyReader;
-    // The text and statement the list of keys was opened with.
-    QStringList m_keySql;
-    RowSource::Statement m_keyStatement;
-    QPointer<Connection> m_watchedConnection;
-    int m_writeListener = 0;
+    // What the list of keys was opened with.
+    KeyReader::Query m_keyQuery;
+    // The order set by field (setOrderBy); none once a text is set.
+    std::optional<KeyReader::Sort> m_sort;
+    // The store's change stamp taken before the rows were read.
+    Connection::ChangeStamp m_readStamp;
+    bool m_renewQueued = false;
     std::function<void(const QList<qint64> &)> m_pageHandler;
     int m_row = -1;
     bool m_eof = true;

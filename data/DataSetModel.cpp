@@ -186,6 +186,11 @@ QString DataSetModel::displayText(int row, int field) const
     }
 }
 
+void DataSetModel::renewBeforeMove()
+{
+    attempt([this] { m_dataSet->renew(); });
+}
+
 bool DataSetModel::attempt(const std::function<void()> &operation)
 {
     try {

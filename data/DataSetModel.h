@@ -78,6 +78,8 @@ public:
     RowState rowState() const override;
     bool isNewRowUntouched() const override;
     bool dropUntouchedNewRow() override;
+    // The data set renews itself when another commit made it stale.
+    void renewBeforeMove() override;
 
 private:
     int fieldIndexOf(int column) const;

@@ -76,6 +76,7 @@ void DataSet::setOrderBy(const QString &field, bool descending)
     QStringList lines = m_sql.mid(0, 1);
     lines << orderByLine(def->name, descending, def->type == FieldType::Text);
     setSql(lines);
+    m_sort = KeyReader::Sort{def->name, descending};
 }
 
 } // namespace tarvo

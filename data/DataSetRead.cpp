@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
+#include "data/ErrorMessage.h"
 #include "data/StoreValue.h"
 
 #include <QSqlDriver>
@@ -121,8 +122,9 @@ void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
     if (keyColumn < 0)
         throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
     const KeyReader &reader = keyReader();
-    const qint64 count = reader.count(source, m_sql, st, m_keyField);
-    QList<qint64> keys = reader.keys(source, m_sql, st, m_keyField, FirstKeys);
+    const KeyReader::Query query{m_sql, st, m_keyField, m_sort};
+    const qint64 count = reader.count(source, query);
+    QList<qint64> keys = reader.keys(source, query, FirstKeys);
     // Fewer keys than asked for: the list is whole, whatever was counted.
     const qint64 rowCount = keys.size() < FirstKeys ? keys.size() : std::max<qint64>(count, keys.size());
     if (rowCount > std::numeric_limits<int>::max())
@@ -140,25 +142,28 @@ void DataSet::readAllKeys()
 {
     if (!m_rows.isKeyed() || m_rows.hasAllKeys())
         return;
-    m_rows.completeKeys(keyReader().keys(RowSource(connection()), m_keySql, m_keyStatement, m_keyField, -1));
-    watchWrites(false);
-}
-
-void DataSet::watchWrites(bool on)
-{
-    if (m_watchedConnection && m_writeListener != 0)
-        m_watchedConnection->removeWriteListener(m_writeListener);
-    m_watchedConnection = nullptr;
-    m_writeListener = 0;
-    Connection *c = on ? connection() : nullptr;
-    if (!c)
+    const RowSource source(connection());
+    // Taken before the keys are read: a commit meanwhile is seen next time.
+    const bool stale = source.changeStamp() != m_readStamp;
+    m_rows.completeKeys(keyReader().keys(source, m_keyQuery, -1));
+    if (!stale || m_renewQueued)
         return;
-    m_watchedConnection = c;
-    m_writeListener = c->addWriteListener([this](const QString &table) {
-        const QStringList tables = m_keyReader ? m_keyReader->tables() : QStringList();
-        if (table.isEmpty() || tables.isEmpty() || tables.contains(table, Qt::CaseInsensitive))
-            readAllKeys();
-    });
+    // The rest of the keys comes from another state of the store than the
+    // first ones: the list is complete in shape only until it is read anew,
+    // which may not happen here (a view drawing asks for rows), so it
+    // happens once control is back in the event loop.
+    m_renewQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_renewQueued = false;
+            try {
+                renew();
+            } catch (...) {
+                Q_EMIT readFailed(currentErrorMessage());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QList<QVariantList> DataSet::readRecord(const QVariant &key)
@@ -256,7 +261,9 @@ void DataSet::reload()
 {
     QList<FieldDef> fields;
     RowBuffer rows;
+    Connection::ChangeStamp stamp;
     try {
+        stamp = RowSource(connection()).changeStamp();
         readRows(&fields, &rows);
     } catch (...) {
         // A failed re-read never leaves the rows of another master (or of the
@@ -271,11 +278,10 @@ void DataSet::reload()
     for (int i = int(m_fields.size()) - 1; i >= 0; --i)
         m_fieldIndexes.insert(m_fields[i].name.toCaseFolded(), i);
     m_rows = std::move(rows);
+    m_readStamp = stamp;
     if (m_rows.isKeyed()) {
-        m_keySql = m_sql;
-        m_keyStatement = statement();
+        m_keyQuery = KeyReader::Query{m_sql, statement(), m_keyField, m_sort};
     }
-    watchWrites(!m_rows.hasAllKeys());
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -298,7 +304,6 @@ void DataSet::reload()
 
 void DataSet::clearRows()
 {
-    watchWrites(false);
     m_rows.clear();
     m_savedRow.clear();
     m_row = -1;
@@ -394,6 +399,45 @@ void DataSet::refresh()
     if (!m_rows.isEmpty())
         Q_EMIT afterScroll();
     rereadDetails();
+}
+
+bool DataSet::isStale() const
+{
+    return isActive() && RowSource(connection()).changeStamp() != m_readStamp;
+}
+
+bool DataSet::holdsEdit() const
+{
+    if (isEditing())
+        return true;
+    for (const DataSet *d : m_details) {
+        if (d->holdsEdit())
+            return true;
+    }
+    return false;
+}
+
+bool DataSet::renew()
+{
+    // A master is read no later than its details, so its stamp tells for
+    // them too.
+    if (!isActive() || holdsEdit() || !isStale())
+        return false;
+    QList<QPair<QPointer<DataSet>, Bookmark>> details;
+    for (DataSet *d : std::as_const(m_details)) {
+        if (d->isActive())
+            details.append({d, d->bookmark()});
+    }
+    const QVariant key = bookmark().key;
+    refresh();
+    // The same master record: its details go back to their records.
+    if (!key.isValid() || bookmark().key != key)
+        return true;
+    for (const auto &[detail, mark] : std::as_const(details)) {
+        if (detail && detail->isActive() && mark.row >= 0)
+            detail->gotoBookmark(mark);
+    }
+    return true;
 }
 
 void DataSet::masterBeforeMove()

@@ -94,6 +94,7 @@ using dataset::translate;
 void DataSet::setSql(const QStringList &lines)
 {
     m_sql = lines;
+    m_sort.reset();
 }
 
 QStringList DataSet::paramNames() const

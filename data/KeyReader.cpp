@@ -2,16 +2,14 @@
 
 namespace tarvo {
 
-qint64 KeyReader::count(const RowSource &source, const QStringList &, const RowSource::Statement &statement,
-                        const QString &) const
+qint64 KeyReader::count(const RowSource &source, const Query &query) const
 {
-    return source.count(statement);
+    return source.count(query.statement);
 }
 
-QList<qint64> KeyReader::keys(const RowSource &source, const QStringList &, const RowSource::Statement &statement,
-                              const QString &keyField, qsizetype limit) const
+QList<qint64> KeyReader::keys(const RowSource &source, const Query &query, qsizetype limit) const
 {
-    return source.keys(statement, keyField, limit);
+    return source.keys(query.statement, query.keyField, limit);
 }
 
 } // namespace tarvo

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace tarvo {
 
 // How a data set of keyed pages lists its keys: how many records its
@@ -14,20 +16,29 @@ namespace tarvo {
 class KeyReader
 {
 public:
+    // The order a data set was given by a field (DataSet::setOrderBy).
+    struct Sort
+    {
+        QString field;   // as the data set names it
+        bool descending = false;
+        bool operator==(const Sort &) const = default;
+    };
+    // What a data set asks for.
+    struct Query
+    {
+        QStringList sql;                 // its text as set
+        RowSource::Statement statement;  // as the store reads it
+        QString keyField;
+        // The order set by field; none: the text's own order, as written.
+        std::optional<Sort> sort;
+    };
+
     virtual ~KeyReader() = default;
 
-    // `sql` is the data set's text as set, `statement` as the store reads it.
-    virtual qint64 count(const RowSource &source, const QStringList &sql, const RowSource::Statement &statement,
-                         const QString &keyField) const;
+    virtual qint64 count(const RowSource &source, const Query &query) const;
     // The first `limit` keys in the order in effect; every key when
     // `limit` is negative.
-    virtual QList<qint64> keys(const RowSource &source, const QStringList &sql,
-                               const RowSource::Statement &statement, const QString &keyField,
-                               qsizetype limit) const;
-    // The tables whose writes may change the list or its order: before the
-    // program writes to one of them, a data set that listed only its first
-    // keys reads the rest. Empty: a write to any table.
-    virtual QStringList tables() const { return {}; }
+    virtual QList<qint64> keys(const RowSource &source, const Query &query, qsizetype limit) const;
 };
 
 } // namespace tarvo

@@ -61,8 +61,9 @@ public:
     // value per cell: for lists of keys. A null reads as 0.
     QList<qint64> integers(const Statement &statement, int columns) const;
 
-    // The connection's stamp of changes to `tables` (Connection::changeStamp).
-    Connection::ChangeStamp changeStamp(const QStringList &tables) const;
+    // The connection's stamp of changes to `tables`, of every table when
+    // none is named (Connection::changeStamp).
+    Connection::ChangeStamp changeStamp(const QStringList &tables = {}) const;
 
 private:
     Result run(const QString &text, const QVariantList &params, qsizetype extraColumns) const;

@@ -7,6 +7,8 @@
 #include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/ListSortRule.h"
+#include "ui/MessageBoxes.h"
+#include "ui/StoreFollower.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -36,6 +38,8 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     ui::connectGuarded(this, &ui::Form::showing, this, &SortableListForm::FormShow);
     ui::connectGuarded(this, &ui::Form::closing, this, &SortableListForm::FormClose);
     m_query->setFieldDefs(layout.fields);
+    // The code identifies a record when the list is read again.
+    m_query->setKeyField(layout.columns.first().field);
 
     QStringList fields;
     QList<ui::GridColumn> columns;
@@ -73,6 +77,7 @@ SortableListForm::SortableListForm(const Layout &layout, QWidget *parent)
     ui::connectGuarded(m_grid, &ui::DataGrid::titleBtnClick, this, &SortableListForm::gridTitleBtnClick);
     // A double click anywhere in the cell area, below the last row included.
     m_grid->viewport()->installEventFilter(this);
+    m_follower = new ui::StoreFollower(this, [this] { renewFromStore(); });
 
     const ui::CommandPanel commands = ui::commandPanel(QStringLiteral("Panel1"), this);
     Panel1 = commands.frame;
@@ -198,6 +203,31 @@ bool SortableListForm::editUntilStored(ui::Form *dialog, const std::function<voi
         if (ui::guard(store))
             return true;
     }
+    return false;
+}
+
+void SortableListForm::renewFromStore()
+{
+    if (m_query->renew())
+        CheckButtons();
+}
+
+bool SortableListForm::currentRowStillStored(const QString &goneText)
+{
+    const QVariant key = m_query->bookmark().key;
+    bool renewed = false;
+    try {
+        renewed = m_query->renew();
+    } catch (...) {
+        CheckButtons();
+        throw;
+    }
+    if (!renewed)
+        return true;   // nothing committed since the list was read
+    CheckButtons();
+    if (m_query->row() >= 0 && m_query->bookmark().key == key)
+        return true;
+    ui::showMessage(this, goneText);
     return false;
 }
 

@@ -23,6 +23,7 @@ namespace ui {
 class DataGrid;
 class FlatButton;
 class ListSortRule;
+class StoreFollower;
 } // namespace ui
 
 // A directory list window: a read-only grid over a fresh read of one table,
@@ -38,6 +39,14 @@ class ListSortRule;
 // column was marked down, ascending otherwise; the grid then moves the marker. Add, change and delete keep the order in effect and
 // re-read the list afterwards (reReadAfterAdd, reReadAfterChange,
 // reReadAfterDelete).
+//
+// The list follows the store (ui::StoreFollower): when a commit of this
+// program or another made it stale, it is read again when the window
+// regains the focus, from a quiet timer while it is idle and before a move
+// by position in the grid, the current record staying current by its code.
+// A command on a record another program deleted says so
+// (currentRowStillStored), shows the list as the store holds it and opens
+// nothing.
 class SortableListForm : public ui::Form
 {
     Q_OBJECT
@@ -112,6 +121,11 @@ protected:
     // ehgGoodsDblClick): "&Изменить" while it is enabled.
     void gridDblClick();
 
+    // Before a command on the current row: the list is read again when the
+    // store changed since it was read; false, after showing `goneText`, when
+    // the record the cursor stood on is gone.
+    bool currentRowStillStored(const QString &goneText);
+
     // Re-reads after a change of data; the order in effect stays.
     // After add and delete the cursor is on the first row.
     void reReadAfterAdd();
@@ -137,12 +151,14 @@ private:
     // goes on, so no command acts on a closed list.
     void openQuery();
     void reRead();
+    void renewFromStore();
 
     Layout m_layout;
     DataSet *m_query;
     DataSetModel *m_source;
     ui::DataGrid *m_grid;
     std::unique_ptr<ui::ListSortRule> m_sort;
+    ui::StoreFollower *m_follower;
 };
 
 } // namespace tarvo

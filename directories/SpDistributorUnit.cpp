@@ -94,6 +94,8 @@ record::Record TfmDistributorList::currentRecord() const
 void TfmDistributorList::sbChangeClick()
 {
     TfmDistributorEdit *dialog = ui::required(m_editDialog, "TfmDistributorList → TfmDistributorEdit");
+    if (!currentRowStillStored(QStringLiteral("Дистрибьютор удалён другим пользователем")))
+        return;
     const int idDistributor = aqDistributors->asInteger(IdDistributor);
     const QString phone = aqDistributors->asString(Phone);
     dialog->prepareChange(idDistributor,
@@ -132,6 +134,8 @@ void TfmDistributorList::sbChangeClick()
 
 void TfmDistributorList::sbDeleteClick()
 {
+    if (!currentRowStillStored(QStringLiteral("Дистрибьютор удалён другим пользователем")))
+        return;
     if (!ui::askYesNo(this,
                       QStringLiteral("Вы действительно хотите удалить информацию об этом дистрибьютере? ")))
         return;

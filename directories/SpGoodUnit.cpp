@@ -96,6 +96,8 @@ record::Record TfmGoodsList::currentRecord() const
 void TfmGoodsList::sbChangeClick()
 {
     TfmGoodEdit *dialog = ui::required(m_editDialog, "TfmGoodsList → TfmGoodEdit");
+    if (!currentRowStillStored(QStringLiteral("Товар удалён другим пользователем")))
+        return;
     const int idGood = aqGoods->asInteger(IdGood);
     dialog->prepareChange(idGood, {aqGoods->asString(GoodName), aqGoods->asMoney(Price),
                                    aqGoods->asBoolean(NsP)});
@@ -126,6 +128,8 @@ void TfmGoodsList::sbChangeClick()
 
 void TfmGoodsList::sbDeleteClick()
 {
+    if (!currentRowStillStored(QStringLiteral("Товар удалён другим пользователем")))
+        return;
     if (!ui::askYesNo(this, QStringLiteral("Вы действительно хотите удалить информацию об этом товаре? ")))
         return;
     const int idGood = aqGoods->asInteger(IdGood);

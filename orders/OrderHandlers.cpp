@@ -51,21 +51,17 @@ void TfmOrders::FormShow()
     try {
         // Read afresh when the goods may have changed since they were read
         // (here or in another program), so that every line read from now on
-        // finds its good; the stamp is taken before the reading, so a change
-        // made meanwhile is read next time.
-        const Connection::ChangeStamp goods = RowSource(aqGoods->connection()).changeStamp({QStringLiteral("GOOD")});
+        // finds its good; the stamp of the goods table, which is all they are
+        // read from, taken before the reading.
+        const Connection::ChangeStamp goods =
+            RowSource(aqGoods->connection()).changeStamp({QStringLiteral("GOOD")});
         if (!aqGoods->isActive() || m_goodsRead != goods) {
             m_goodsRead.reset();
             aqGoods->close();
             aqGoods->open();
             m_goodsRead = goods;
         }
-        m_rate = Money();
-        aqRate->close();
-        aqRate->open();
-        if (!aqRate->isEmpty())
-            m_rate = aqRate->asMoney(NsP);
-        aqRate->close();
+        readRate();
         aqOrders->close();
         m_totals->invalidate();
         m_noTotals.clear();
@@ -79,6 +75,46 @@ void TfmOrders::FormShow()
     }
     CheckLock();
     reportTooLarge();
+}
+
+void TfmOrders::readRate()
+{
+    m_rate = Money();
+    aqRate->close();
+    aqRate->open();
+    if (!aqRate->isEmpty())
+        m_rate = aqRate->asMoney(NsP);
+    aqRate->close();
+}
+
+void TfmOrders::renewFromStore()
+{
+    // A cell being typed into or a line being edited waits: nothing typed
+    // is dropped.
+    if (!aqOrders->isActive() || ehgOrder_Line->hasPendingEdit() || aqOrders->holdsEdit()
+        || !aqOrders->isStale())
+        return;
+    // The goods first, so that the lines read next find their goods.
+    aqGoods->renew();
+    readRate();
+    aqOrders->renew();
+    CheckLock();
+    reportTooLarge();
+}
+
+bool TfmOrders::currentOrderStillStored()
+{
+    if (!hasCurrentOrder())
+        return false;
+    const int idOrder = aqOrders->asInteger(IdOrder);
+    if (!aqOrders->renew())
+        return true;   // nothing committed since the list was read
+    CheckLock();
+    reportTooLarge();
+    if (hasCurrentOrder() && aqOrders->asInteger(IdOrder) == idOrder)
+        return true;
+    ui::showMessage(this, QStringLiteral("Заказ удалён другим пользователем"));
+    return false;
 }
 
 void TfmOrders::FormClose()
@@ -327,7 +363,7 @@ record::Record TfmOrders::currentOrderRecord() const
 void TfmOrders::sbChangeOrderClick()
 {
     TfmOrderEdit *dialog = ui::required(m_orderEdit, "TfmOrders → TfmOrderEdit");
-    if (!hasCurrentOrder() || !postPendingLine())
+    if (!hasCurrentOrder() || !postPendingLine() || !currentOrderStillStored())
         return;
     const int idOrder = aqOrders->asInteger(IdOrder);
     dialog->setOrderNumber(QString::number(idOrder));
@@ -370,7 +406,7 @@ void TfmOrders::ehgOrdersDblClick()
 
 void TfmOrders::sbDeleteOrderClick()
 {
-    if (!hasCurrentOrder() || !postPendingLine()
+    if (!hasCurrentOrder() || !postPendingLine() || !currentOrderStillStored()
         || !ui::askYesNo(this, QStringLiteral("Вы действительно хотите удалить этот заказ? ")))
         return;
     aspDeleteOrder->setParam(0, aqOrders->asInteger(IdOrder));
@@ -384,7 +420,7 @@ void TfmOrders::sbDeleteOrderClick()
 
 void TfmOrders::sbPrintClick()
 {
-    if (!hasCurrentOrder())
+    if (!hasCurrentOrder() || !currentOrderStillStored())
         return;
     ui::required(m_check, "TfmOrders → TfmCheck")->print(aqOrders->asInteger(IdOrder));
 }

@@ -5,7 +5,6 @@
 
 #include "data/Collation.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -13,25 +12,6 @@
 namespace tarvo {
 
 namespace {
-
-struct SortLine
-{
-    QString field;
-    bool descending = false;
-};
-
-// The sort line as the lists' title click writes it: "order by FIELD",
-// " collate NOCASE" for a text field, " desc" for a descending sort.
-std::optional<SortLine> parseSortLine(const QString &line)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*order\\s+by\\s+(\\w+)(\\s+collate\\s+nocase)?(\\s+desc)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return SortLine{m.captured(1).toUpper(), !m.captured(3).isEmpty()};
-}
 
 bool same(const QString &field, QLatin1StringView name)
 {
@@ -44,14 +24,16 @@ QString text(const char *sql)
 }
 
 // The sort of the list when its text is the orders list's: the stored
-// query's own order (by number) without a sort line; none for another text.
-std::optional<SortLine> sortOf(const QStringList &sqlLines)
+// query's own order (by number) without a sort; none for another text.
+std::optional<KeyReader::Sort> sortOf(const KeyReader::Query &query)
 {
-    if (sqlLines.isEmpty() || sqlLines.first() != text(sql::OrderListSelect) || sqlLines.size() > 2)
+    if (query.sql.isEmpty() || query.sql.first() != text(sql::OrderListSelect))
         return std::nullopt;
-    if (sqlLines.size() == 1)
-        return SortLine{QString(fields::orders::IdOrder), false};
-    return parseSortLine(sqlLines.at(1));
+    if (query.sort)
+        return query.sort;
+    if (query.sql.size() == 1)
+        return KeyReader::Sort{QString::fromLatin1(fields::orders::IdOrder), false};
+    return std::nullopt;
 }
 
 // The statement listing the distributors with a distributor's column, null
@@ -176,12 +158,12 @@ QList<qint64> firstByPlace(const RowSource &source, const Places &places, bool d
 
 } // namespace
 
-qint64 OrderKeys::count(const RowSource &source, const QStringList &sqlLines,
-                        const RowSource::Statement &statement, const QString &keyField) const
+qint64 OrderKeys::count(const RowSource &source, const Query &query) const
 {
-    const std::optional<SortLine> sort = sortOf(sqlLines);
+    const std::optional<Sort> sort = sortOf(query);
     if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
-        return KeyReader::count(source, sqlLines, statement, keyField);
+        return KeyReader::count(source, query);
+    // The count of the orders table alone.
     const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("ORDER")});
     if (!m_count || m_count->stamp != stamp) {
         const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
@@ -192,19 +174,18 @@ qint64 OrderKeys::count(const RowSource &source, const QStringList &sqlLines,
 
 QList<qint64> OrderKeys::placesBy(const RowSource &source, const char *distributors) const
 {
+    // The distributors table alone.
     const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("DISTRIBUTOR")});
     if (!m_places || m_places->stamp != stamp || m_places->statement != distributors)
         m_places = KeptPlaces{stamp, distributors, Places::read(source, distributors)};
     return m_places->pairs;
 }
 
-QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLines,
-                              const RowSource::Statement &statement, const QString &keyField,
-                              qsizetype limit) const
+QList<qint64> OrderKeys::keys(const RowSource &source, const Query &query, qsizetype limit) const
 {
-    const std::optional<SortLine> sort = sortOf(sqlLines);
+    const std::optional<Sort> sort = sortOf(query);
     if (!sort)
-        return KeyReader::keys(source, sqlLines, statement, keyField, limit);
+        return KeyReader::keys(source, query, limit);
     if (const char *order = ordersBy(sort->field, sort->descending)) {
         QString query = text(sql::OrderKeysSelect) + QLatin1Char('\n') + text(order);
         QVariantList params;
@@ -219,12 +200,7 @@ QList<qint64> OrderKeys::keys(const RowSource &source, const QStringList &sqlLin
         return limit < 0 ? allByPlace(source, places, sort->descending)
                          : firstByPlace(source, places, sort->descending, limit);
     }
-    return KeyReader::keys(source, sqlLines, statement, keyField, limit);
-}
-
-QStringList OrderKeys::tables() const
-{
-    return {QStringLiteral("ORDER"), QStringLiteral("DISTRIBUTOR")};
+    return KeyReader::keys(source, query, limit);
 }
 
 } // namespace tarvo

@@ -14,21 +14,19 @@ namespace tarvo {
 // orders of each place after it by number, from the orders' distributor
 // index). Orders by number within equal values, descending for a
 // descending sort. The first keys alone cost the same at any size of the
-// store. A sort line it does not know is read as written.
+// store. The sort comes as the data set's field and direction; the list's
+// text without a sort is in its stored order (by number); any other text or
+// field is read as written.
 //
 // The number of orders and the distributors' places are kept from one
-// reading to the next while the store's stamp of their tables stays the
-// same, so that opening the window again or sorting again does not read
-// them anew.
+// reading to the next while the store's change stamp stays the same (the
+// one rule of Connection.h), so that opening the window again or sorting
+// again does not read them anew.
 class OrderKeys : public KeyReader
 {
 public:
-    qint64 count(const RowSource &source, const QStringList &sql, const RowSource::Statement &statement,
-                 const QString &keyField) const override;
-    QList<qint64> keys(const RowSource &source, const QStringList &sql, const RowSource::Statement &statement,
-                       const QString &keyField, qsizetype limit) const override;
-    // The orders and the distributors they are sorted by.
-    QStringList tables() const override;
+    qint64 count(const RowSource &source, const Query &query) const override;
+    QList<qint64> keys(const RowSource &source, const Query &query, qsizetype limit) const override;
 
 private:
     struct KeptCount

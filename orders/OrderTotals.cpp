@@ -68,8 +68,20 @@ OrderTotals::Totals OrderTotals::fromRow(const DataSet &ds, int row)
     return t;
 }
 
+void OrderTotals::dropStale()
+{
+    // Read from the lines and the goods' prices alone.
+    const Connection::ChangeStamp now =
+        RowSource(aqGetQtyPage->connection()).changeStamp({QStringLiteral("ORDER_LINE"), QStringLiteral("GOOD")});
+    if (now == m_stamp)
+        return;
+    m_totals.clear();
+    m_stamp = now;
+}
+
 void OrderTotals::readPage(const QList<qint64> &idOrders)
 {
+    dropStale();
     QList<qint64> wanted;
     for (qint64 id : idOrders) {
         if (!m_totals.contains(int(id)))
@@ -109,6 +121,7 @@ OrderTotals::Totals OrderTotals::totals(int idOrder)
 
 OrderTotals::Totals OrderTotals::reread(int idOrder)
 {
+    dropStale();
     aqGetQty->close();
     aqGetQty->setParam(IdOrder, idOrder);
     Totals t;

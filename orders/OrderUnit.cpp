@@ -16,6 +16,7 @@
 #include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/ListSortRule.h"
+#include "ui/StoreFollower.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -55,6 +56,7 @@ TfmOrders::TfmOrders(QWidget *parent)
     buildOrdersGrid();
     buildLinesGrid();
     buildPanels();
+    m_follower = new ui::StoreFollower(this, [this] { renewFromStore(); });
 
     auto *upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("paOrders"));

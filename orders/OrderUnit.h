@@ -29,6 +29,7 @@ class DataGrid;
 class DbNavigator;
 class FlatButton;
 class ListSortRule;
+class StoreFollower;
 } // namespace ui
 
 // The window "Заказы": the distributors' orders above, the lines of the
@@ -53,6 +54,16 @@ class ListSortRule;
 // totals are read again at once and the line list is read again, its cursor
 // on the first line. A pending line is posted before the current order
 // changes and discarded when the window closes.
+//
+// The window follows the store (ui::StoreFollower): when a commit of this
+// program or another made what it shows stale, the orders, their totals,
+// the current order's lines, the goods and the rate are read again when
+// the window regains the focus, from a quiet timer while it is idle, before
+// a move by position in a grid and before a command on the current order.
+// The current order and line stay current by their keys; a line being
+// edited is never dropped (the renewal waits for it). A command on an
+// order another program deleted says so, shows the list as the store holds
+// it and opens nothing.
 //
 // An order dated before its lock date is locked (CheckLock): its lines are
 // read-only, the navigator is disabled, it cannot be changed or deleted, but
@@ -113,6 +124,12 @@ private:
     record::Record currentOrderRecord() const;
     bool currentOrderLocked() const;
     void reopenOrders();
+    // Renews what the window shows when the store changed (see above).
+    void renewFromStore();
+    // Before a command on the current order: the list is renewed when the
+    // store changed; false, after saying so, when the order is gone.
+    bool currentOrderStillStored();
+    void readRate();
     // Posts the line being edited (with the text of an open cell editor)
     // before the orders list is read again; an untouched new line is
     // dropped. False when the cell editor's text was refused (the grid shows
@@ -132,9 +149,6 @@ private:
     DataSet *aqRate;
     OrderTotals *m_totals;
     Money m_rate;                    // the rate of lines not yet posted
-    // The store's stamp of the goods when aqGoods was last read: the goods
-    // stay read from one showing of the window to the next while it holds.
-    std::optional<Connection::ChangeStamp> m_goodsRead;
     // The calculated fields' own fields by index, found once per set of fields.
     struct OrderFields
     {
@@ -154,6 +168,10 @@ private:
     StoredProc *aspChangeOrder;
     StoredProc *aspDeleteOrder;
     std::unique_ptr<ui::ListSortRule> m_sort;
+    ui::StoreFollower *m_follower;
+    // The stamp of the goods table when aqGoods was last read: the goods
+    // stay read from one showing of the window to the next while it holds.
+    std::optional<Connection::ChangeStamp> m_goodsRead;
 
     ui::DataGrid *ehgOrders;
     ui::DataGrid *ehgOrder_Line;

@@ -12,6 +12,7 @@
 #include "ui/FormParts.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
+#include "ui/StoreFollower.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ TfmSetup::TfmSetup(QWidget *parent)
     // The table has no key: the row is found by all its former values.
     aqSetup->setSql({QString::fromLatin1(sql::SetupSelect)});
     aqSetup->setUpdateTable(QStringLiteral("SETUP"), QString());
+    new ui::StoreFollower(this, [this] { renewFromStore(); });
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 8);
@@ -329,6 +331,27 @@ void TfmSetup::saveRow()
         aqSetup->setValue(QString::fromLatin1(Requisites[i].field), deReq[size_t(i)]->text());
     aqSetup->setValue(fields::setup::Rate, QVariant::fromValue(rdbceNsp->value()));
     aqSetup->post();
+}
+
+bool TfmSetup::entriesAsShown() const
+{
+    const bool row = aqSetup->isActive() && !aqSetup->isEmpty();
+    for (int i = 0; i < RequisiteCount; ++i) {
+        const QString shown = row ? aqSetup->asString(QString::fromLatin1(Requisites[i].field)) : QString();
+        if (deReq[size_t(i)]->text() != shown)
+            return false;
+    }
+    return rdbceNsp->value() == (row ? aqSetup->asMoney(fields::setup::Rate) : Money());
+}
+
+void TfmSetup::renewFromStore()
+{
+    if (!aqSetup->isActive() || aqSetup->isEditing() || !aqSetup->isStale() || !entriesAsShown())
+        return;
+    aqSetup->refresh();
+    clearEntries();
+    showRow();
+    CheckOk();
 }
 
 } // namespace tarvo

@@ -30,6 +30,11 @@ class FlatButton;
 // value that fails is named in a warning question ("Сохранить всё равно?"):
 // "Да" saves all the same, "Нет" keeps the window open with every entry and
 // the first failing field focused.
+//
+// While every entry still holds what was shown, the window follows the
+// store (ui::StoreFollower): a row another program saved meanwhile is shown
+// when the window regains the focus or is idle. Once the user has typed,
+// the entries stay the user's.
 class TfmSetup : public ui::Form
 {
     Q_OBJECT
@@ -64,6 +69,9 @@ private:
     record::Record setupRecord() const;
     // Puts the stored values of the `changed` fields into their entries.
     void takeStored(const QList<record::Field> &stored, const QList<int> &changed);
+    // Every entry holds what showRow() put there.
+    bool entriesAsShown() const;
+    void renewFromStore();
 
     DataSet *aqSetup;
     std::array<QLineEdit *, RequisiteCount> deReq{};   // deReq1 ... deReq15, top to bottom

@@ -15,6 +15,7 @@
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Required.h"
+#include "ui/StoreFollower.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -100,6 +101,12 @@ TfmAvans::TfmAvans(QWidget *parent)
     ui::connectGuarded(sbPrint, &QToolButton::clicked, this, &TfmAvans::sbPrintClick);
     ui::connectGuarded(sbBank, &QToolButton::clicked, this, &TfmAvans::sbBankClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfmAvans::SpeedButton4Click);
+    // The list follows the store: read again, on the same advance, when a
+    // commit of this program or another changed it.
+    new ui::StoreFollower(this, [this] {
+        if (m_aqAvans->renew())
+            CheckDelete();
+    });
 }
 
 void TfmAvans::FormShow()

@@ -174,6 +174,19 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A move by position lands where the store says: the rows are renewed
+    // first when another commit changed them (nothing is read otherwise).
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (CurrentRowModel *rows = currentRowModel(); rows && state() != EditingState)
+            rows->renewBeforeMove();
+        break;
+    default:
+        break;
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -120,6 +120,22 @@ inline bool storeExec(const QString &sql)
     return QSqlQuery(Connection::defaultConnection()->database()).exec(sql);
 }
 
+// Runs a statement as another program would: on a connection of its own
+// to the same store, committed at once. False when it failed.
+inline bool otherExec(const QString &sql)
+{
+    const QString name = QStringLiteral("tarvo-test-other");
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Connection::defaultConnection()->location());
+        done = db.open() && QSqlQuery(db).exec(sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
 class DataSetFixture
 {
 public:

@@ -1,9 +1,9 @@
 // A data set read as keyed pages: opening reads the keys alone (of a long
-// list its first ones, the rest when needed, the list staying the one opened
-// whatever is written meanwhile), a row is read with its page when first
-// asked for and kept, the page handler sees each page once, a keyed re-read
-// touches its record only, and a page that cannot be read is told, not
-// thrown.
+// list its first ones, the rest when needed; after a commit meanwhile the
+// list is read anew and shows the store), a row is read with its page when
+// first asked for and kept, the page handler sees each page once, a keyed
+// re-read touches its record only, the sort reaches the key reader as a
+// value, and a page that cannot be read is told, not thrown.
 
 #include "tests/common/TestMain.h"
 #include "data/DataSet.h"
@@ -36,11 +36,16 @@ constexpr int LongOrders = Orders + 600;
 // The list as the store orders it, which the data set's keys must follow.
 const char LongListSql[] = "SELECT * FROM \"ORDER\" ORDER BY DATE DESC, ID_ORDER";
 
-// The statement as written, but its list changes with the orders only.
-class OrdersOnly : public KeyReader
+// The statement as written, noting the order it was handed.
+class NotingReader : public KeyReader
 {
 public:
-    QStringList tables() const override { return {QStringLiteral("ORDER")}; }
+    QList<qint64> keys(const RowSource &source, const Query &query, qsizetype limit) const override
+    {
+        sorts << query.sort;
+        return KeyReader::keys(source, query, limit);
+    }
+    mutable QList<std::optional<Sort>> sorts;
 };
 
 QList<qint64> storedKeys(const QString &sql)
@@ -214,25 +219,33 @@ private Q_SLOTS:
         QCOMPARE(ds.findRow(QStringLiteral("ID_ORDER"), 999999), -1);
     }
 
-    void writeKeepsTheListAsOpened_data()
+    // Once anything was committed since the first keys were read (by this
+    // program, through any table, or by another), the rest of the keys
+    // cannot continue that list: the list is read anew as soon as control
+    // returns to the event loop, and then shows what the store holds. With
+    // nothing written, the list is completed in place and nothing is read
+    // again.
+    void restOfTheKeysFollowsTheStore_data()
     {
         QTest::addColumn<QString>("write");
-        QTest::addColumn<bool>("readsTheRest");   // the write may change the list
-        QTest::newRow("an order posted") << QStringLiteral("order") << true;
-        QTest::newRow("an order deleted") << QStringLiteral("delete") << true;
-        QTest::newRow("a procedure") << QStringLiteral("procedure") << true;
-        QTest::newRow("a line, not in the list") << QStringLiteral("line") << false;
+        QTest::newRow("nothing written") << QStringLiteral("none");
+        QTest::newRow("an order posted here") << QStringLiteral("order");
+        QTest::newRow("an order deleted here") << QStringLiteral("delete");
+        QTest::newRow("a procedure here") << QStringLiteral("procedure");
+        QTest::newRow("a line here, not in the list") << QStringLiteral("line");
+        QTest::newRow("another program inserts and deletes") << QStringLiteral("elsewhere");
+        QTest::newRow("another program changes a line") << QStringLiteral("elsewhere, line");
     }
 
-    void writeKeepsTheListAsOpened()
+    void restOfTheKeysFollowsTheStore()
     {
         QFETCH(QString, write);
-        QFETCH(bool, readsTheRest);
         QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
         const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
         DataSet ds(QStringLiteral("aqOrders"));
-        openLongList(ds, std::make_shared<const OrdersOnly>());
+        openLongList(ds, std::make_shared<const KeyReader>());
         QCOMPARE(ds.knownKeyCount(), DataSet::FirstKeys);
+        const QList<qint64> firstKeys = stored.mid(0, DataSet::FirstKeys);
 
         if (write == QLatin1String("order") || write == QLatin1String("delete")) {
             // Through another data set: a new order dated first in the list,
@@ -250,40 +263,65 @@ private Q_SLOTS:
             }
         } else if (write == QLatin1String("procedure")) {
             test::addGoodThroughProcedure();
-        } else {
+        } else if (write == QLatin1String("line")) {
             test::postFirstLineQuantity(7);
+        } else if (write == QLatin1String("elsewhere")) {
+            // An order that sorts first, two listed past the first keys gone.
+            QVERIFY(test::otherExec(QStringLiteral("INSERT INTO \"ORDER\" (DATE) VALUES ('2031-01-01')")));
+            QVERIFY(test::otherExec(QStringLiteral("DELETE FROM \"ORDER\" WHERE ID_ORDER IN (%1, %2)")
+                                        .arg(stored[500]).arg(stored[600])));
+        } else if (write == QLatin1String("elsewhere, line")) {
+            QVERIFY(test::otherExec(QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = 9 WHERE ID_ORDER_LINE = 1")));
         }
-        QCOMPARE(ds.knownKeyCount(), readsTheRest ? LongOrders : DataSet::FirstKeys);
-        // Whatever was written, the list shows the orders it opened with.
-        QCOMPARE(ds.rowCount(), LongOrders);
-        QCOMPARE(keysOf(ds), stored);
+        // Nothing read yet: the list still shows its first keys as read.
+        QCOMPARE(keysOf(ds).mid(0, DataSet::FirstKeys), firstKeys);
+
+        QCoreApplication::processEvents();
+        const QList<qint64> now = storedKeys(QString::fromLatin1(LongListSql));
+        QCOMPARE(ds.rowCount(), int(now.size()));
+        QCOMPARE(keysOf(ds), now);
+        QVERIFY(!ds.isStale());
+        if (write == QLatin1String("none")) {
+            // Completed in place: the rows read stay read.
+            QVERIFY(ds.isRowLoaded(DataSet::FirstKeys + 1));
+        }
     }
 
-    void storeChangedElsewhereKeepsTheRowsRead()
+    // The order set by a field reaches the key reader as the field and the
+    // direction; a text set afterwards brings its own order, which the
+    // reader reads as written.
+    void sortReachesTheKeyReaderAsAValue()
+    {
+        auto reader = std::make_shared<NotingReader>();
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds, reader);
+        ds.setOrderBy(QStringLiteral("date"), true);
+        ds.close();
+        ds.open();
+        ds.setSql({QStringLiteral("SELECT * FROM \"ORDER\""), QStringLiteral("ORDER BY ID_ORDER DESC")});
+        ds.close();
+        ds.open();
+        using Sort = KeyReader::Sort;
+        QCOMPARE(reader->sorts, (QList<std::optional<Sort>>{std::nullopt, Sort{QStringLiteral("DATE"), true},
+                                                             std::nullopt}));
+        QCOMPARE(keysOf(ds), storedKeys(QStringLiteral("SELECT ID_ORDER FROM \"ORDER\" ORDER BY ID_ORDER DESC")));
+    }
+
+    // The current record stays current through a renewal, by its key.
+    void renewKeepsTheCurrentRecord()
     {
         QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
         const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
         DataSet ds(QStringLiteral("aqOrders"));
-        openLongList(ds, std::make_shared<const OrdersOnly>());
-        // Another program adds an order that sorts first and deletes two
-        // listed past the first keys: nothing told the data set.
-        QVERIFY(test::storeExec(QStringLiteral("INSERT INTO \"ORDER\" (DATE) VALUES ('2031-01-01')")));
-        const qint64 added = test::storeRows(QStringLiteral("SELECT max(ID_ORDER) FROM \"ORDER\"")).first().first().toLongLong();
-        QVERIFY(test::storeExec(QStringLiteral("DELETE FROM \"ORDER\" WHERE ID_ORDER IN (%1, %2)")
-                                    .arg(stored[500]).arg(stored[600])));
-
-        const QList<qint64> keys = keysOf(ds);
-        // The count and the keys listed stay; the rest follows the store
-        // without repeating any, and the place left over reads empty.
-        QList<qint64> expected = stored.mid(0, DataSet::FirstKeys);
-        expected << added;
-        for (qsizetype i = DataSet::FirstKeys; i < stored.size(); ++i) {
-            if (i != 500 && i != 600)
-                expected << stored[i];
-        }
-        expected << 0;
-        QCOMPARE(keys, expected);
-        QVERIFY(!ds.valueAt(LongOrders - 1, ds.fieldIndex(QStringLiteral("DATE"))).isValid());
+        openLongList(ds, std::make_shared<const KeyReader>());
+        ds.setRow(10);
+        QVERIFY(!ds.renew());
+        QVERIFY(test::otherExec(QStringLiteral("INSERT INTO \"ORDER\" (DATE) VALUES ('2031-01-01')")));
+        QVERIFY(ds.isStale());
+        QVERIFY(ds.renew());
+        QCOMPARE(ds.row(), 11);
+        QCOMPARE(ds.value(QStringLiteral("ID_ORDER")).toLongLong(), stored[10]);
+        QCOMPARE(ds.rowCount(), LongOrders + 1);
     }
 
 private:

@@ -156,8 +156,9 @@ void TestBothLists::changeCancelledWritesNothing()
     });
     QVERIFY(run.finished);
     QCOMPARE(m_world->store.snapshot(), withAdded);
-    // Not re-read: the record added meanwhile is not shown, the cursor stays.
-    QCOMPARE(data->rowCount(), rows);
+    // Read again before the command, as the store changed: the record added
+    // meanwhile shows, the cursor stays on its record.
+    QCOMPARE(data->rowCount(), rows + 1);
     QCOMPARE(data->row(), 2);
 }
 

@@ -186,16 +186,20 @@ private Q_SLOTS:
         StoreFixture &store = m_world->store;
         QVERIFY(test::showWindow(m_world->list(list)));
         QVERIFY(m_world->listData(list)->locate(kind.key, 2));
-        // Changed after the list read it.
-        QCOMPARE(store.query(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = 2")
-                                 .arg(kind.table, kind.otherColumn, kind.otherValue, kind.key))
-                     .error,
-                 QString());
 
+        // Another program changes the record while the question to delete it
+        // is open (a change before the command is read with the list first).
+        QString changed;
         QString question;
         const test::ModalRun run = test::runWithModals(
             m_world->list(list),
-            {{QStringLiteral("askYesNo"), [](QWidget *w) { test::clickBox(w, QMessageBox::Yes); }},
+            {{QStringLiteral("askYesNo"),
+              [&](QWidget *w) {
+                  changed = store.query(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = 2")
+                                            .arg(kind.table, kind.otherColumn, kind.otherValue, kind.key))
+                                .error;
+                  test::clickBox(w, QMessageBox::Yes);
+              }},
              {QStringLiteral("askYesNo"),
               [&](QWidget *w) {
                   question = test::boxText(w);
@@ -204,6 +208,7 @@ private Q_SLOTS:
             [&] { clickButton(m_world->list(list), "sbDelete"); });
         QVERIFY(run.finished);
         QCOMPARE(run.unexpected, QStringList());
+        QCOMPARE(changed, QString());
         QVERIFY2(question.contains(kind.otherLabel) && question.endsWith(QStringLiteral("Всё равно удалить?")),
                  qPrintable(question));
         const int left =

@@ -469,8 +469,9 @@ void TestDistributors::deleteRefusedKeepsTheRow()
     QVERIFY(run.finished);
     QCOMPARE(run.unexpected, QStringList());
     QCOMPARE(error, QStringLiteral("Нельзя удалить дистрибьютора: у него есть заказы"));
-    // Not re-read: the distributor added meanwhile does not show; the row stays current.
-    QCOMPARE(aqDistributors()->rowCount(), 3);
+    // Read again before the command, as the store changed: the distributor
+    // added meanwhile shows; the row stays current.
+    QCOMPARE(aqDistributors()->rowCount(), 4);
     QCOMPARE(aqDistributors()->row(), 1);
     QCOMPARE(aqDistributors()->asInteger(IdDistributor), 2);
 }

@@ -72,7 +72,7 @@ private Q_SLOTS:
     void enterConfirmsOnlyWhileOkIsEnabled_data();
     void enterConfirmsOnlyWhileOkIsEnabled();
     void deleteOfAGoodInUse();
-    void deleteFailingForAnotherReason();
+    void deleteOfAGoodGoneMeanwhile();
     void refusedSaveBringsTheDialogBack_data();
     void refusedSaveBringsTheDialogBack();
     void nameStopsAtItsColumnSize();
@@ -390,26 +390,28 @@ void TestGoods::deleteOfAGoodInUse()
     QCOMPARE(aqGoods()->row(), 0);
 }
 
-void TestGoods::deleteFailingForAnotherReason()
+void TestGoods::deleteOfAGoodGoneMeanwhile()
 {
     QVERIFY(showFilled());
     aqGoods()->setRow(2);   // good 3, gone from the store behind the window's back
     QCOMPARE(m_world->store.call(QStringLiteral("Good_Delete"), {3}), QString());
 
-    QString error;
+    // The list is read again first: the good is gone, which is said
+    // instead of asking to delete it.
+    QString message;
     const test::ModalRun script =
         test::runWithModals(list(),
-                            {{"askYesNo", [](QWidget *w) { test::clickBox(w, QMessageBox::Yes); }},
-                             {"showError",
+                            {{"showMessage",
                               [&](QWidget *w) {
-                                  error = test::boxText(w);
+                                  message = test::boxText(w);
                                   test::clickBox(w, QMessageBox::Ok);
                               }}},
                             [&] { clickButton(list(), "sbDelete"); });
     QVERIFY(script.finished);
     QCOMPARE(script.unexpected, QStringList());
-    QCOMPARE(error, QStringLiteral("Товар удалён другим пользователем; ничего не записано."));
+    QCOMPARE(message, QStringLiteral("Товар удалён другим пользователем"));
     QCOMPARE(aqGoods()->rowCount(), 3);
+    QVERIFY(!test::columnValues(aqGoods(), IdGood).contains(3));
 }
 
 void TestGoods::refusedSaveBringsTheDialogBack_data()

@@ -112,17 +112,22 @@ private Q_SLOTS:
         }
     }
 
+    // Another program changes the order while the question to delete it is
+    // open (a change before the command is read with the list first).
     void deleteOfAChangedOrderAsksAgain()
     {
-        QCOMPARE(w->store.query(QStringLiteral("UPDATE \"ORDER\" SET ID_DISTRIBUTOR = %1 WHERE ID_ORDER = %2")
-                                    .arg(petrova)
-                                    .arg(order1))
-                     .error,
-                 QString());
+        QString changed;
         QString question;
         const test::ModalRun run = test::runWithModals(
             w->orders.get(),
-            {{QStringLiteral("askYesNo"), [](QWidget *b) { test::clickBox(b, QMessageBox::Yes); }},
+            {{QStringLiteral("askYesNo"),
+              [&](QWidget *b) {
+                  changed = w->store.query(QStringLiteral("UPDATE \"ORDER\" SET ID_DISTRIBUTOR = %1 WHERE ID_ORDER = %2")
+                                               .arg(petrova)
+                                               .arg(order1))
+                                .error;
+                  test::clickBox(b, QMessageBox::Yes);
+              }},
              {QStringLiteral("askYesNo"),
               [&](QWidget *b) {
                   question = test::boxText(b);
@@ -131,6 +136,7 @@ private Q_SLOTS:
             [&] { test::clickButton(w->orders.get(), "sbDeleteOrder"); });
         QVERIFY(run.finished);
         QCOMPARE(run.unexpected, QStringList());
+        QCOMPARE(changed, QString());
         QVERIFY2(question.contains(QStringLiteral("«Код дистрибьютора»")), qPrintable(question));
         QVERIFY(w->orderRow(order1) >= 0);
         QCOMPARE(w->storedLines(order1), 2);

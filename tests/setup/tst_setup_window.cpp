@@ -6,6 +6,7 @@
 #include "data/DMUnit.h"
 #include "tests/common/WindowWorld.h"
 #include "ui/CalcEdit.h"
+#include "ui/StoreFollower.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -282,6 +283,39 @@ private Q_SLOTS:
             states << ok->isEnabled();
         });
         QCOMPARE(states, (QList<bool>{true, false, true, false, true}));
+    }
+
+    // Another program saves the setup while the window is open: the window
+    // shows the stored row once it renews, unless the user has typed, whose
+    // entries then stay as typed.
+    void followsTheStoreUntilTyped_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("untouched") << false << QStringLiteral("Новое имя");
+        QTest::newRow("typed into") << true << QStringLiteral("OurName значение");
+    }
+
+    void followsTheStoreUntilTyped()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QString, name);
+        fillStoredRow();
+        QString shownName;
+        QString shownPhone;
+        runWindow(m_form.get(), [&](QWidget *form) {
+            if (typed)
+                retype(field(form, "deReq5"), QStringLiteral("мой телефон"));
+            const auto r = m_folder->store.query(QStringLiteral("UPDATE SETUP SET OurName = 'Новое имя'"));
+            if (!r.error.isEmpty())
+                return;
+            if (auto *follower = form->findChild<ui::StoreFollower *>())
+                follower->renewWhenIdle();
+            shownName = field(form, "deReq1")->text();
+            shownPhone = field(form, "deReq5")->text();
+        });
+        QCOMPARE(shownName, name);
+        QCOMPARE(shownPhone, typed ? QStringLiteral("мой телефон") : QStringLiteral("OurTel значение"));
     }
 
     void rateTakesTwoDecimals_data()
