@@ -9,8 +9,16 @@ if(TARVO_WERROR)
     target_compile_options(tarvo_options INTERFACE -Werror)
 endif()
 if(TARVO_SANITIZE)
-    target_compile_options(tarvo_options INTERFACE
-        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # The program's code (libraries, programs, fuzz harnesses) is checked by
+    # AddressSanitizer and UndefinedBehaviorSanitizer. The test suites' own
+    # code (targets with the property TARVO_TEST_CODE) by AddressSanitizer
+    # alone: the behaviour they test runs in the libraries, checked by both,
+    # and the undefined-behaviour checks cost the suites a third of their
+    # compile time. Every program links both runtimes.
+    set(tarvo_test_code "$<BOOL:$<TARGET_PROPERTY:TARVO_TEST_CODE>>")
+    target_compile_options(tarvo_options INTERFACE -fno-omit-frame-pointer
+        "$<IF:${tarvo_test_code},-fsanitize=address,-fsanitize=address$<COMMA>undefined>"
+        "$<$<NOT:${tarvo_test_code}>:-fno-sanitize-recover=undefined>")
     target_link_options(tarvo_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TARVO_FUZZ)

@@ -30,7 +30,7 @@ add_library(tarvo_test_widget_headers OBJECT ${PROJECT_SOURCE_DIR}/tests/common/
 target_link_libraries(tarvo_test_widget_headers PRIVATE tarvo_options Qt6::Test Qt6::Sql Qt6::Widgets)
 target_precompile_headers(tarvo_test_widget_headers PRIVATE ${tarvo_test_headers}
     <QApplication> <QLabel> <QLineEdit> <QMessageBox> <QWidget> <QKeyEvent> <QPainter> <QAbstractItemView>)
-set_target_properties(tarvo_test_headers tarvo_test_widget_headers PROPERTIES AUTOMOC OFF)
+set_target_properties(tarvo_test_headers tarvo_test_widget_headers PROPERTIES AUTOMOC OFF TARVO_TEST_CODE ON)
 
 # tarvo_test_suite(suite TESTS folder/tst_name... [SOURCES more...]
 #                  [LIBS libs...] [HEADLESS])
@@ -45,7 +45,7 @@ function(tarvo_test_suite suite)
     tarvo_add_executable(${suite} ${sources})
     target_link_libraries(${suite} PRIVATE Qt6::Test ${S_LIBS})
     set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-                                              UNITY_BUILD OFF)
+                                              UNITY_BUILD OFF TARVO_TEST_CODE ON)
     if(S_HEADLESS)
         target_precompile_headers(${suite} REUSE_FROM tarvo_test_headers)
     else()
