@@ -3,6 +3,7 @@
 // value the store's and the printed form's), the requisites a bank refuses,
 // each refused with nothing written, and the batch printer's --format bank.
 #include "tests/common/TestMain.h"
+#include "tests/report/PrintToolRun.h"
 #include "BankFile.h"
 #include "DocStore.h"
 
@@ -123,28 +124,6 @@ private:
     QString m_error;
     std::unique_ptr<TDM> m_dm;
 };
-
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments, const QString &folder)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TARVO_PRINT_TOOL), arguments);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 } // namespace
 
@@ -362,7 +341,7 @@ private Q_SLOTS:
         const QString first = ids.last()[0].toString();
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("банк.txt"));
-        const Run r = runTool({"payment-order", last, first, "--format", "bank", "-o", path}, demo.folder());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool({"payment-order", last, first, "--format", "bank", "-o", path}, demo.folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const BankFile file = readBankFile(readFile(path));
         QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
@@ -385,7 +364,7 @@ private Q_SLOTS:
         };
         for (const auto &refusal : refusals) {
             const QString target = out.filePath(QStringLiteral("отказ.txt"));
-            const Run bad = runTool(refusal.arguments + QStringList{"-o", target}, demo.folder());
+            const tarvo::test::ToolRun bad = tarvo::test::runPrintTool(refusal.arguments + QStringList{"-o", target}, demo.folder());
             QVERIFY2(bad.exitCode == refusal.exitCode, qPrintable(refusal.arguments.join(' ') + '\n' + bad.err));
             QVERIFY2(bad.err.contains(refusal.message), qPrintable(bad.err));
             QCOMPARE(entries(out.path()), QStringList{QStringLiteral("банк.txt")});
@@ -400,7 +379,7 @@ private Q_SLOTS:
             QVERIFY(q.exec(QStringLiteral("UPDATE SETUP SET MNSBIK = '1234'")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("demo-writer"));
-        const Run bad = runTool({"payment-order", first, "--format", "bank", "-o", path}, demo.folder());
+        const tarvo::test::ToolRun bad = tarvo::test::runPrintTool({"payment-order", first, "--format", "bank", "-o", path}, demo.folder());
         QCOMPARE(bad.exitCode, 1);
         QVERIFY2(bad.err.contains(QStringLiteral("«Реквизиты МНС», БИК «1234»: БИК состоит из 9 цифр.")),
                  qPrintable(bad.err));

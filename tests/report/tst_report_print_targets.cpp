@@ -3,6 +3,7 @@
 // refusal or failure told in Russian with its real cause while nothing it
 // would have touched changes.
 #include "tests/common/TestMain.h"
+#include "tests/report/PrintToolRun.h"
 #include "tests/store/StoreFixture.h"
 
 #include <QCryptographicHash>
@@ -20,29 +21,6 @@
 #include <thread>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments, const QString &folder)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TARVO_PRINT_TOOL), arguments);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray content(const QString &path)
 {
@@ -128,7 +106,7 @@ private Q_SLOTS:
                                                                           : QStringList{"receipt", "1"};
         args += arguments;
         const QStringList before = snapshot(m_store.folder());
-        const Run r = runTool(args, m_store.folder());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool(args, m_store.folder());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY2(r.err.startsWith(QStringLiteral("Не удалось")), qPrintable(r.err));
@@ -151,7 +129,7 @@ private Q_SLOTS:
             store = dir.filePath(QStringLiteral("канал"));
             QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
         }
-        const Run r = runTool({"receipt", "1", "--store", store, "-o", dir.filePath(QStringLiteral("чек.pdf"))},
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool({"receipt", "1", "--store", store, "-o", dir.filePath(QStringLiteral("чек.pdf"))},
                               dir.path());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("не является файлом базы данных")), qPrintable(r.err));
@@ -170,7 +148,7 @@ private Q_SLOTS:
             if (f.open(QIODevice::ReadOnly))
                 received = f.readAll();
         });
-        const Run r = runTool({"receipt", "1", "--store", m_store.path(), "-o", fifo}, dir.path());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool({"receipt", "1", "--store", m_store.path(), "-o", fifo}, dir.path());
         if (r.exitCode != 0) {
             // Let the reader go should the tool never have opened the pipe.
             QFile unblock(fifo);
@@ -183,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
 
-        const Run null = runTool({"receipt", "1", "--store", m_store.path(), "-o", "/dev/null"}, dir.path());
+        const tarvo::test::ToolRun null = tarvo::test::runPrintTool({"receipt", "1", "--store", m_store.path(), "-o", "/dev/null"}, dir.path());
         QVERIFY2(null.exitCode == 0, qPrintable(null.err));
         QCOMPARE(::stat("/dev/null", &st), 0);
         QVERIFY(S_ISCHR(st.st_mode));
@@ -214,7 +192,7 @@ private Q_SLOTS:
         }
         filler.close();
         const QStringList before = snapshot(dir.path());
-        const Run r = runTool({"receipt", "1", "--store", m_store.path(), "-o", old}, dir.path());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool({"receipt", "1", "--store", m_store.path(), "-o", old}, dir.path());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("на диске нет места")), qPrintable(r.err));
         QCOMPARE(snapshot(dir.path()), before);

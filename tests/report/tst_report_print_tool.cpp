@@ -3,6 +3,7 @@
 // named with --store, and every kind of error ending with a message, a
 // non-zero exit code and no file.
 #include "tests/common/TestMain.h"
+#include "tests/report/PrintToolRun.h"
 #include "PdfWords.h"
 
 #include "tests/store/StoreFixture.h"
@@ -15,31 +16,6 @@
 using namespace reporttest;
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments, const QString &folder)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TARVO_PRINT_TOOL), arguments);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -87,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(m_order, 1);
         QCOMPARE(m_avans, 1);
         const QString path = m_out.filePath(QStringLiteral("%1.pdf").arg(arguments.first()));
-        const Run r = runTool(arguments + QStringList{"-o", path, "--store", m_store.path()}, m_out.path());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool(arguments + QStringList{"-o", path, "--store", m_store.path()}, m_out.path());
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.err, QString());
         const QByteArray pdf = readFile(path);
@@ -118,7 +94,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         // Without --store: Tarvo.mdb of the working folder.
         const QString path = m_out.filePath(QStringLiteral("receipt.%1").arg(format));
-        const Run r = runTool({"receipt", "1", "--format", format, "-o", path}, m_store.folder());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool({"receipt", "1", "--format", format, "-o", path}, m_store.folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString text = QString::fromUtf8(readFile(path));
         QVERIFY2(text.contains(expected), qPrintable(text));
@@ -158,7 +134,7 @@ private Q_SLOTS:
         QStringList args = arguments + QStringList{"-o", path};
         if (withStore)
             args << QStringLiteral("--store") << m_store.path();
-        const Run r = runTool(args, folder.path());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool(args, folder.path());
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(path));
@@ -171,7 +147,7 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("книга.xlsx"));
-        const Run r = runTool({"planning", "-o", path}, folder.path());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool({"planning", "-o", path}, folder.path());
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
         QVERIFY(readFile(path).startsWith("PK"));
@@ -181,7 +157,7 @@ private Q_SLOTS:
 
     void noOutputFileNamed()
     {
-        const Run r = runTool({"receipt", "1", "--store", m_store.path()}, m_out.path());
+        const tarvo::test::ToolRun r = tarvo::test::runPrintTool({"receipt", "1", "--store", m_store.path()}, m_out.path());
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(QStringLiteral("Не указан файл результата")), qPrintable(r.err));
         QVERIFY(r.err.contains(QStringLiteral("tarvo-print tax-return \"ПЕРИОД\" -o ФАЙЛ")));
