@@ -8,6 +8,8 @@
 //   sort     the same by the distributor's name; shell: the keys ordered by it
 //   V_Get_new  the due advance with its amount read as money
 //
+// It also times the check each window read makes for other programs'
+// commits (the store's change stamp).
 // It prints the median of each, the ratio of the medians and the process's
 // peak memory.
 //
@@ -119,7 +121,7 @@ int main(int argc, char *argv[])
         TDM dm(Connection::workingFolderStore());
         dm.ADO()->database();   // the connection is opened once, as in the program
 
-        QList<double> open, sort, getNew, shellOpen, shellSort, shellGetNew;
+        QList<double> open, sort, getNew, check, shellOpen, shellSort, shellGetNew;
         bool shellOk = true;
         const auto shellRun = [&](const char *statements, QList<double> &into) {
             if (!shellOk)
@@ -156,6 +158,14 @@ int main(int argc, char *argv[])
                                       : due.displayText(QStringLiteral("NewDate")) + QStringLiteral(", ")
                                             + due.asMoney(QStringLiteral("SUMM")).toPlainString();
             shellRun(ShellGetNew, shellGetNew);
+
+            // The check every read of a window makes for others' commits:
+            // the store's change stamp, a thousand times.
+            constexpr int Checks = 1000;
+            t.restart();
+            for (int k = 0; k < Checks; ++k)
+                dm.ADO()->changeStamp();
+            check << seconds(t) / Checks;
         }
 
         const auto line = [&](const QString &what, const QList<double> &p, const QList<double> &s) {
@@ -174,6 +184,7 @@ int main(int argc, char *argv[])
         line(QStringLiteral("sort by name    "), sort, shellSort);
         line(QStringLiteral("V_Get_new       "), getNew, shellGetNew);
         out << "V_Get_new row:    " << getNewRow << "\n";
+        out << QStringLiteral("commit check:     %1 ms a read\n").arg(bench::median(check) * 1000, 0, 'f', 4);
         if (!shellOk)
             out << "sqlite3:          not run (" << shell << " missing or failed)\n";
         out << QStringLiteral("peak memory:      %1 MB\n").arg(bench::peakMegabytes(), 0, 'f', 1);
