@@ -3,6 +3,7 @@
 // value the store's and the printed form's), the requisites a bank refuses,
 // each refused with nothing written, and the batch printer's --format bank.
 #include "tests/common/TestMain.h"
+#include "tests/common/Files.h"
 #include "tests/report/PrintToolRun.h"
 #include "BankFile.h"
 #include "DocStore.h"
@@ -26,6 +27,9 @@
 
 using namespace tarvo;
 using namespace banktest;
+
+using tarvo::test::readFile;
+using tarvo::test::writeFile;
 
 namespace {
 
@@ -53,18 +57,6 @@ const QStringList GoodRequisites{
     "Отделение 1 Московского ГТУ Банка России", "044583001", "30101810200000000001", "40101810800000010041"};
 const char *const RequisiteColumns[] = {"OurName", "OurINN", "OurBank", "OurBIK", "OurKorrSch", "OurRs",
                                         "MNSNAME", "MNSINN", "MNSBank", "MNSBIK", "MNSKorrSch", "MNSRs"};
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QStringList entries(const QString &folder)
 {

@@ -3,6 +3,7 @@
 // named with --store, and every kind of error ending with a message, a
 // non-zero exit code and no file.
 #include "tests/common/TestMain.h"
+#include "tests/common/Files.h"
 #include "tests/report/PrintToolRun.h"
 #include "PdfWords.h"
 
@@ -15,15 +16,8 @@
 
 using namespace reporttest;
 
-namespace {
+using tarvo::test::readFile;
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestReportPrintTool : public QObject
 {

@@ -3,6 +3,7 @@
 // store in use refused with the store byte for byte as it was, the rotation
 // of the automatic copies, and the tool's backup and restore.
 #include "tests/common/TestMain.h"
+#include "tests/common/Files.h"
 #include "StoreFixture.h"
 
 #include "data/FileLock.h"
@@ -24,6 +25,9 @@
 
 using namespace tarvo;
 
+using tarvo::test::readFile;
+using tarvo::test::writeFile;
+
 namespace {
 
 QStringList entries(const QString &folder)
@@ -31,18 +35,6 @@ QStringList entries(const QString &folder)
     QStringList list = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     list.sort();
     return list;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // A connection of the test's own to a store file, removed when it goes.

@@ -3,6 +3,7 @@
 // save dialog, and requisites a bank refuses shown in the error box before
 // any file is asked for.
 #include "tests/common/TestMain.h"
+#include "tests/common/Files.h"
 #include "TaxHarness.h"
 #include "tests/report/BankFile.h"
 
@@ -25,13 +26,9 @@ using namespace tarvo;
 using namespace taxtest;
 using namespace tarvo::test;
 
-namespace {
+using tarvo::test::readFile;
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // What the save dialog showed, and the file it was given.
 struct SaveDialog
