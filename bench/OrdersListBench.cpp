@@ -74,7 +74,7 @@ Page openOrdersList(const QString &sortField)
     if (!sortField.isEmpty())
         orders.setOrderBy(sortField, false);
     orders.setPageHandler([&](const QList<qint64> &keys) { totals.readPage(keys); });
-    orders.setCalcFieldsHandler([&](DataSet &ds) {
+    orders.setCalcFieldsHandler([&](RecordList &ds) {
         const OrderTotals::Totals t = totals.totals(ds.asInteger(QStringLiteral("ID_ORDER")));
         ds.setValue(QStringLiteral("QTY"), t.quantity);
         ds.setValue(QStringLiteral("SUMM"), QVariant::fromValue(t.amount));

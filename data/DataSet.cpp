@@ -1,64 +1,24 @@
-// The data set: connection, master link, field definitions, navigation and
-// the values of the current row. Reading, writing, lookups and the statement
-// text live in DataSetRead, DataSetWrite, DataSetLookup and DataSetSql.
+// The data set's editing: edit, insert, post, cancel and delete; the SQL of
+// each write is RowWriter's.
 
 #include "data/DataSet.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
-#include "data/ErrorMessage.h"
+#include "data/RecordCheck.h"
+#include "data/RowWriter.h"
 #include "data/StoreValue.h"
+
 
 namespace tarvo {
 
 using dataset::sameName;
 
-DataSet::DataSet(const QString &objectName, QObject *parent)
-    : QObject(parent)
+void DataSet::setUpdateTable(const QString &table, const QString &keyField)
 {
-    setObjectName(objectName);
-}
-
-DataSet::~DataSet()
-{
-    setMaster(nullptr);
-    for (DataSet *d : std::as_const(m_details))
-        d->m_master = nullptr;
-}
-
-void DataSet::setConnection(Connection *connection)
-{
-    m_connection = connection;
-}
-
-Connection *DataSet::connection() const
-{
-    return m_connection ? m_connection : Connection::defaultConnection();
-}
-
-void DataSet::setMaster(DataSet *master)
-{
-    if (m_master)
-        m_master->m_details.removeAll(this);
-    m_master = master;
-    if (m_master)
-        m_master->m_details.append(this);
-}
-
-void DataSet::addFieldDef(const FieldDef &def)
-{
-    m_defs.append(def);
-}
-
-void DataSet::setFieldDefs(const QList<FieldDef> &defs)
-{
-    m_defs = defs;
-}
-
-void DataSet::setCalcFieldsHandler(std::function<void(DataSet &)> handler)
-{
-    m_calcHandler = std::move(handler);
+    m_updateTable = table;
+    setKeyField(keyField);
 }
 
 void DataSet::setEditErrorHandler(std::function<void(DataSet &, const DataError &)> handler)
@@ -66,352 +26,227 @@ void DataSet::setEditErrorHandler(std::function<void(DataSet &, const DataError 
     m_editErrorHandler = std::move(handler);
 }
 
-int DataSet::fieldIndex(const QString &name) const
+void DataSet::requireUpdatable() const
 {
-    return m_fieldIndexes.value(name.toCaseFolded(), -1);
+    // A list of keyed pages holds a part of its rows: it is read only.
+    if (!isUpdatable() || isKeyed())
+        throw DataError(QStringLiteral("Набор данных «%1» нельзя изменять.").arg(objectName()));
 }
 
-void DataSet::setKeyedPages(std::shared_ptr<const KeyReader> keys)
+void DataSet::edit()
 {
-    m_keyed = true;
-    m_keyReader = std::move(keys);
-}
-
-void DataSet::setPageHandler(std::function<void(const QList<qint64> &keys)> handler)
-{
-    m_pageHandler = std::move(handler);
-}
-
-void DataSet::setUpdateTable(const QString &table, const QString &keyField)
-{
-    m_updateTable = table;
-    m_keyField = keyField;
-}
-
-// ---------------------------------------------------------------- navigation
-
-void DataSet::requireActive() const
-{
-    if (!isActive())
-        throw DataError(QStringLiteral("Данные не прочитаны из базы данных: команда не выполнена. "
-                                       "Откройте окно снова, когда база данных станет доступна. "
-                                       "(набор данных «%1» закрыт)")
-                            .arg(objectName()));
-}
-
-void DataSet::requireRow() const
-{
-    requireActive();
-    if (m_row < 0)
-        throw DataError(QStringLiteral("Набор данных «%1» пуст.").arg(objectName()));
-}
-
-void DataSet::moveTo(int row, bool force)
-{
-    requireActive();
-    if (row < 0 || row >= m_rows.size())
-        return;
-    if (row == m_row && !force)
-        return;
-    if (isEditing())
-        post();
-    // The current row is always read: its values are what a move reports.
-    if (!m_rows.isLoaded(row))
-        readPage(row);
-    for (DataSet *d : std::as_const(m_details))
-        d->masterBeforeMove();
-    m_row = row;
-    m_bof = m_eof = false;
-    Q_EMIT currentRowChanged(m_row);
-    Q_EMIT afterScroll();
-    rereadDetails();
-}
-
-void DataSet::setRow(int row)
-{
-    moveTo(row);
-    m_bof = m_eof = false;
-}
-
-void DataSet::first()
-{
-    requireActive();
-    moveTo(0);
-    m_bof = true;
-    m_eof = m_rows.isEmpty();
-}
-
-void DataSet::last()
-{
-    requireActive();
-    moveTo(int(m_rows.size()) - 1);
-    m_eof = true;
-    m_bof = m_rows.isEmpty();
-}
-
-void DataSet::next()
-{
-    requireActive();
-    if (m_row + 1 < m_rows.size()) {
-        moveTo(m_row + 1);
-        m_bof = m_eof = false;
-    } else {
+    try {
+        requireActive();
         if (isEditing())
-            post();
-        m_eof = true;
-    }
-}
-
-void DataSet::prior()
-{
-    requireActive();
-    if (m_row > 0) {
-        moveTo(m_row - 1);
-        m_bof = m_eof = false;
-    } else {
-        if (isEditing())
-            post();
-        m_bof = true;
-    }
-}
-
-DataSet::Bookmark DataSet::bookmark() const
-{
-    Bookmark b;
-    b.row = m_row;
-    const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-    if (key >= 0 && m_row >= 0)
-        b.key = valueAt(m_row, key);
-    return b;
-}
-
-void DataSet::gotoBookmark(const Bookmark &bookmark)
-{
-    requireActive();
-    if (m_rows.isEmpty())
-        return;
-    const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-    if (key >= 0 && bookmark.key.isValid()) {
-        const int r = findRowInColumn(key, bookmark.key);
-        if (r >= 0) {
-            setRow(r);
+            return;
+        requireUpdatable();
+        if (m_rows.isEmpty()) {
+            // Editing an empty data set starts a new row.
+            newRow(0);
             return;
         }
+        m_savedRow = m_rows.row(m_row);
+        m_modified = false;
+        setState(State::Edit);
+    } catch (const DataError &e) {
+        if (m_editErrorHandler)
+            m_editErrorHandler(*this, e);
+        throw;
     }
-    gotoRowNumber(bookmark.row);
 }
 
-void DataSet::gotoRowNumber(int row)
+void DataSet::newRow(int position)
 {
-    requireActive();
-    if (m_rows.isEmpty())
-        return;
-    if (row >= 0 && row < m_rows.size())
-        setRow(row);
-    else
-        first();
-}
-
-bool DataSet::locate(const QString &field, const QVariant &value)
-{
-    requireActive();
-    const int r = findRow(field, value);
-    if (r < 0)
-        return false;
-    setRow(r);
-    return true;
-}
-
-int DataSet::findRow(const QString &field, const QVariant &value) const
-{
-    const int idx = requireField(field);
-    return findRowInColumn(idx, storevalue::convert(value, m_fields[idx].type));
-}
-
-int DataSet::findRowInColumn(int column, const QVariant &value) const
-{
-    // A key among those listed is found without the rest (a refresh going
-    // back to the current record); any other search needs every key listed,
-    // and by another column than the key, every row read.
-    if (m_rows.isKeyed() && !m_rows.hasAllKeys()) {
-        bool isNumber = false;
-        const qint64 key = value.toLongLong(&isNumber);
-        if (column == m_rows.keyColumn() && isNumber) {
-            const int r = m_rows.knownRowOf(key);
-            if (r >= 0)
-                return r;
-        }
-        const_cast<DataSet *>(this)->readAllKeys();
-    }
-    if (m_rows.isKeyed() && column != m_rows.keyColumn()) {
-        // A search by another column than the key needs every row.
-        for (int r = 0; r < m_rows.size(); ++r) {
-            if (!m_rows.isLoaded(r))
-                const_cast<DataSet *>(this)->readPage(r);
+    QVariantList row;
+    for (int i = 0; i < m_fields.size(); ++i)
+        row << QVariant();
+    if (m_master && m_master->isActive() && m_master->row() >= 0) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].kind != FieldKind::Data)
+                continue;
+            const int mi = m_master->fieldIndex(m_fields[i].name);
+            if (mi >= 0)
+                row[i] = storevalue::convert(m_master->valueAt(m_master->row(), mi), m_fields[i].type);
         }
     }
-    return m_rows.find(column, value);
-}
-
-// ---------------------------------------------------------------- values
-
-int DataSet::requireField(const QString &name) const
-{
-    const int idx = fieldIndex(name);
-    // A closed data set has no fields to find: say that it is closed.
-    if (idx < 0 && !isActive())
-        requireActive();
-    if (idx < 0)
-        throw DataError(QStringLiteral("Поле «%1» не найдено в наборе данных «%2».")
-                            .arg(name, objectName()));
-    return idx;
-}
-
-int DataSet::currentIndexForValues() const
-{
-    return m_inCalc ? m_calcRow : m_row;
-}
-
-QVariant DataSet::value(const QString &field) const
-{
-    return valueOf(requireField(field));
-}
-
-QVariant DataSet::valueOf(int field) const
-{
-    const int r = currentIndexForValues();
-    if (r < 0 || r >= m_rows.size() || field < 0 || field >= m_fields.size() || !ensureRow(r))
-        return QVariant();
-    return m_rows.row(r).at(field);
-}
-
-bool DataSet::isNull(const QString &field) const
-{
-    const QVariant v = value(field);
-    return !v.isValid() || v.isNull();
-}
-
-int DataSet::asInteger(const QString &field) const
-{
-    const QVariant v = value(field);
-    return v.isValid() ? storevalue::convert(v, FieldType::Integer).toInt() : 0;
-}
-
-QString DataSet::asString(const QString &field) const
-{
-    const QVariant v = value(field);
-    return v.isValid() ? storevalue::convert(v, FieldType::Text).toString() : QString();
-}
-
-Money DataSet::asMoney(const QString &field) const
-{
-    const QVariant v = value(field);
-    return v.isValid() ? storevalue::convert(v, FieldType::Currency).value<Money>() : Money();
-}
-
-bool DataSet::asBoolean(const QString &field) const
-{
-    const QVariant v = value(field);
-    return v.isValid() && v.toBool();
-}
-
-std::optional<DateTime> DataSet::asDateTime(const QString &field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return storevalue::convert(v, FieldType::DateTime).value<DateTime>();
-}
-
-double DataSet::asFloat(const QString &field) const
-{
-    const QVariant v = value(field);
-    return v.isValid() ? storevalue::convert(v, FieldType::Float).toDouble() : 0.0;
-}
-
-QString DataSet::displayText(const QString &field) const
-{
-    const int idx = requireField(field);
-    const FieldDef &def = m_fields[idx];
-    return storevalue::displayText(value(field), def.type, def.displayFormat);
-}
-
-QVariant DataSet::valueAt(int row, int column) const
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
-        return QVariant();
-    // The key of a keyed row is known before its page is read.
-    if (!m_rows.isLoaded(row) && column == m_rows.keyColumn() && row < m_rows.knownKeys())
-        return storevalue::convert(m_rows.keyAt(row), m_fields[column].type);
-    if (!ensureRow(row))
-        return QVariant();
-    return m_rows.row(row).at(column);
-}
-
-QString DataSet::displayTextAt(int row, int column) const
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
-        return QString();
-    const FieldDef &def = m_fields[column];
-    return storevalue::displayText(valueAt(row, column), def.type, def.displayFormat);
-}
-
-bool DataSet::ensureRow(int row) const
-{
-    if (m_rows.isLoaded(row))
-        return true;
+    Q_EMIT aboutToInsertRow(position);
+    m_rows.insert(position, row);
+    m_row = position;
+    m_savedRow.clear();
+    m_modified = false;
+    m_state = State::Insert;
+    m_bof = m_eof = false;
+    Q_EMIT rowInserted(position);
     try {
-        const_cast<DataSet *>(this)->readPage(row);
-        return m_rows.isLoaded(row);
+        recalc(position);
     } catch (...) {
-        // Asked for by a view while it draws: nothing may be thrown there.
-        // The page shows empty and the error is told once the drawing is over.
-        const QString message = currentErrorMessage();
-        QMetaObject::invokeMethod(const_cast<DataSet *>(this),
-                                  [self = const_cast<DataSet *>(this), message] { Q_EMIT self->readFailed(message); },
-                                  Qt::QueuedConnection);
+        // A new row whose calculation fails is not kept half made.
+        cancel();
+        throw;
     }
-    return false;
+    Q_EMIT stateChanged();
+    Q_EMIT currentRowChanged(m_row);
+    Q_EMIT afterInsert();
 }
 
-void DataSet::setValue(const QString &field, const QVariant &value)
+void DataSet::insert()
 {
-    setValueOf(requireField(field), value);
+    requireActive();
+    requireUpdatable();
+    if (isEditing())
+        post();
+    newRow(m_row < 0 ? 0 : m_row);
 }
 
-void DataSet::setValueOf(int idx, const QVariant &value)
+void DataSet::append()
 {
-    if (idx < 0 || idx >= m_fields.size())
-        throw DataError(QStringLiteral("Поле № %1 не найдено в наборе данных «%2».").arg(idx).arg(objectName()));
-    const FieldDef &def = m_fields[idx];
-    const int r = currentIndexForValues();
-    if (r < 0 || r >= m_rows.size() || !ensureRow(r))
-        throw DataError(QStringLiteral("Набор данных «%1» пуст.").arg(objectName()));
+    requireActive();
+    requireUpdatable();
+    if (isEditing())
+        post();
+    newRow(int(m_rows.size()));
+}
 
-    if (def.kind == FieldKind::Calculated) {
-        // Only this column's search index goes stale.
-        m_rows.setField(r, idx, storevalue::convert(value, def.type));
-        if (!m_inCalc)
-            Q_EMIT rowChanged(r);
+void DataSet::post()
+{
+    if (!isEditing())
+        return;
+    const RowWriter writer(connection(), m_updateTable);
+    const QStringList columns = writer.columns();
+    if (columns.isEmpty())
+        throw DataError(QStringLiteral("Таблица «%1» не найдена в базе данных.").arg(m_updateTable));
+
+    // The fields written: data fields of the table, not read-only, not the key.
+    QList<int> writable;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const FieldDef &f = m_fields[i];
+        if (f.kind != FieldKind::Data || f.readOnly || sameName(f.name, keyField()))
+            continue;
+        if (columns.contains(f.name.toUpper()))
+            writable << i;
+    }
+    const QVariantList &row = m_rows.row(m_row);
+    QList<RowWriter::Value> values;
+    for (int i : std::as_const(writable))
+        values << RowWriter::Value{m_fields[i].name, row[i]};
+
+    const int keyIndex = keyField().isEmpty() ? -1 : fieldIndex(keyField());
+    if (m_state == State::Insert) {
+        const QVariant key = writer.insert(values);
+        if (keyIndex >= 0)
+            m_rows.setField(m_row, keyIndex, storevalue::convert(key, m_fields[keyIndex].type));
+    } else {
+        // The row is found by its key and the former values of the fields
+        // written (without a key, by those alone): a row another program
+        // changed or deleted since it was read is found by neither, so the
+        // update is refused and nothing is written over that change.
+        QList<RowWriter::Value> where;
+        if (keyIndex >= 0)
+            where << RowWriter::Value{keyField(), m_savedRow.value(keyIndex)};
+        for (int i : std::as_const(writable))
+            where << RowWriter::Value{m_fields[i].name, m_savedRow.value(i)};
+        try {
+            writer.update(values, where);
+        } catch (const record::Conflict &) {
+            if (keyIndex < 0)
+                throw;
+            refuseUpdate(keyIndex);
+        }
+    }
+    m_savedRow.clear();
+    m_modified = false;
+    setState(State::Browse);
+    // The posted row as the store keeps it (defaults, the key, joined
+    // columns), read by its key alone. It is written already: a failing
+    // read-back leaves the row as posted.
+    if (keyIndex >= 0) {
+        try {
+            rereadRow(m_row);
+        } catch (const DataError &) {
+        }
+    }
+    Q_EMIT rowChanged(m_row);
+    Q_EMIT afterPost();
+}
+
+void DataSet::refuseUpdate(int keyIndex)
+{
+    // What the store holds now becomes the row's former values, the typed
+    // ones staying: cancelling takes the stored values, posting again writes
+    // the typed ones over them.
+    const QList<QVariantList> found = readRecord(m_savedRow.value(keyIndex));
+    if (found.isEmpty())
+        throw record::Conflict(QStringLiteral("Запись удалена другим пользователем: изменение не записано. "
+                                              "Отмените ввод (Esc)."),
+                               true, {}, {});
+    const QVariantList typed = m_rows.row(m_row);
+    QVariantList former = m_savedRow;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].kind == FieldKind::Data)
+            former[i] = found.first()[i];
+    }
+    m_rows.place(m_row, std::move(former));
+    recalc(m_row);
+    m_savedRow = m_rows.row(m_row);
+    m_rows.place(m_row, typed);
+    throw record::Conflict(QStringLiteral("Запись изменена другим пользователем: изменение не записано. "
+                                          "Чтобы записать ваши значения поверх сохранённых, запишите её "
+                                          "ещё раз; чтобы взять сохранённые, отмените ввод (Esc)."),
+                           false, {}, {});
+}
+
+void DataSet::cancel()
+{
+    m_modified = false;
+    if (m_state == State::Edit) {
+        m_rows.place(m_row, m_savedRow);
+        m_savedRow.clear();
+        setState(State::Browse);
+        Q_EMIT rowChanged(m_row);
+    } else if (m_state == State::Insert) {
+        const int r = m_row;
+        Q_EMIT aboutToRemoveRow(r);
+        m_rows.remove(r);
+        m_row = m_rows.isEmpty() ? -1 : qMin(r, int(m_rows.size()) - 1);
+        setState(State::Browse);
+        Q_EMIT rowRemoved(r);
+        Q_EMIT currentRowChanged(m_row);
+    }
+}
+
+void DataSet::remove()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
         return;
     }
-    if (m_inCalc)
-        throw DataError(QStringLiteral("Поле «%1» нельзя изменить при расчете.").arg(def.name));
-    if (!isEditing())
-        throw DataError(QStringLiteral("Набор данных «%1» не находится в режиме редактирования.")
-                            .arg(objectName()));
-    if (def.readOnly)
-        throw DataError(QStringLiteral("Поле «%1» доступно только для чтения.").arg(def.name));
-
-    if (def.kind == FieldKind::Lookup) {
-        // Choosing a looked-up value sets the key field to the matching key.
-        const int key = requireField(def.keyField);
-        m_rows.setField(r, key, lookupKeyFor(def, value, m_fields[key].type));
-    } else {
-        m_rows.setField(r, idx, storevalue::convert(value, def.type));
+    requireRow();
+    requireUpdatable();
+    if (m_state == State::Edit)
+        cancel();
+    const RowWriter writer(connection(), m_updateTable);
+    const QStringList columns = writer.columns();
+    const int keyIndex = keyField().isEmpty() ? -1 : fieldIndex(keyField());
+    // By all its values in the table, its key among them: a row another
+    // program changed since it was read is not deleted.
+    QList<RowWriter::Value> where;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const FieldDef &f = m_fields[i];
+        if (f.kind != FieldKind::Data || !columns.contains(f.name.toUpper()))
+            continue;
+        where << RowWriter::Value{f.name, m_rows.row(m_row)[i]};
     }
-    m_modified = true;
-    recalc(r);
-    Q_EMIT rowChanged(r);
+    writer.remove(where);
+    // Still there by its key: changed meanwhile. It shows what the store
+    // holds now, and deleting it again asks again.
+    if (keyIndex >= 0 && rereadRow(m_row)) {
+        Q_EMIT rowChanged(m_row);
+        throw record::Conflict(QStringLiteral("Запись изменена другим пользователем и не удалена. Она показана "
+                                              "такой, как сохранена; удалите её ещё раз, если она не нужна."),
+                               false, {}, {});
+    }
+    dropRow(m_row, true);
 }
+
 } // namespace tarvo

@@ -10,47 +10,48 @@
 
 namespace tarvo {
 
-DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
+DataSetModel::DataSetModel(RecordList *dataSet, QObject *parent)
     : CurrentRowModel(parent)
     , m_dataSet(dataSet)
+    , m_edits(qobject_cast<DataSet *>(dataSet))
 {
     // While the rows change, views move their current index by themselves;
     // those moves are not passed back to the data set (see setCurrentRow).
-    connect(dataSet, &DataSet::aboutToReset, this, [this] {
+    connect(dataSet, &RecordList::aboutToReset, this, [this] {
         m_changingRows = true;
         m_fieldOf.clear();
         beginResetModel();
     });
-    connect(dataSet, &DataSet::reset, this, [this] {
+    connect(dataSet, &RecordList::reset, this, [this] {
         m_fieldOf.clear();
         m_toldUnformatted.clear();
         endResetModel();
         m_changingRows = false;
     });
-    connect(dataSet, &DataSet::aboutToInsertRow, this, [this](int r) {
+    connect(dataSet, &RecordList::aboutToInsertRow, this, [this](int r) {
         m_changingRows = true;
         beginInsertRows({}, r, r);
     });
-    connect(dataSet, &DataSet::rowInserted, this, [this](int) {
+    connect(dataSet, &RecordList::rowInserted, this, [this](int) {
         endInsertRows();
         m_changingRows = false;
     });
-    connect(dataSet, &DataSet::aboutToRemoveRow, this, [this](int r) {
+    connect(dataSet, &RecordList::aboutToRemoveRow, this, [this](int r) {
         m_changingRows = true;
         beginRemoveRows({}, r, r);
     });
-    connect(dataSet, &DataSet::rowRemoved, this, [this](int) {
+    connect(dataSet, &RecordList::rowRemoved, this, [this](int) {
         endRemoveRows();
         m_changingRows = false;
     });
-    connect(dataSet, &DataSet::rowChanged, this, [this](int r) {
+    connect(dataSet, &RecordList::rowChanged, this, [this](int r) {
         if (r >= 0 && columnCount() > 0)
             Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
     });
-    connect(dataSet, &DataSet::currentRowChanged, this, &CurrentRowModel::currentRowChanged);
-    connect(dataSet, &DataSet::stateChanged, this, &CurrentRowModel::rowStateChanged);
+    connect(dataSet, &RecordList::currentRowChanged, this, &CurrentRowModel::currentRowChanged);
+    connect(dataSet, &RecordList::stateChanged, this, &CurrentRowModel::rowStateChanged);
     // A page that could not be read while a view drew it: told in the error box.
-    connect(dataSet, &DataSet::readFailed, this, &CurrentRowModel::failed);
+    connect(dataSet, &RecordList::readFailed, this, &CurrentRowModel::failed);
 }
 
 void DataSetModel::setFields(const QStringList &fields)
@@ -206,7 +207,7 @@ bool DataSetModel::attempt(const std::function<void()> &operation)
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || (role != Qt::EditRole && role != ValueRole && role != LookupKeyRole))
+    if (!m_edits || !index.isValid() || (role != Qt::EditRole && role != ValueRole && role != LookupKeyRole))
         return false;
     const int f = fieldIndexOf(index.column());
     if (f < 0)
@@ -225,7 +226,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
                    == storevalue::toStore(value, m_dataSet->fieldDef(targetIndex).type))
             return;   // nothing changes: the record is not put into editing
         if (!m_dataSet->isEditing())
-            m_dataSet->edit();
+            m_edits->edit();
         m_dataSet->setValue(target, value);
     });
 }
@@ -236,7 +237,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return fl;
     const int f = fieldIndexOf(index.column());
-    if (m_editable && m_dataSet->isUpdatable() && f >= 0) {
+    if (m_editable && m_edits && m_edits->isUpdatable() && f >= 0) {
         const FieldDef &d = m_dataSet->fieldDef(f);
         if (!d.readOnly && d.kind != FieldKind::Calculated)
             fl |= Qt::ItemIsEditable;
@@ -255,26 +256,26 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 
 bool DataSetModel::insertRows(int row, int count, const QModelIndex &parent)
 {
-    if (parent.isValid() || count != 1 || row < 0 || row > rowCount())
+    if (!m_edits || parent.isValid() || count != 1 || row < 0 || row > rowCount())
         return false;
     return attempt([&] {
         if (row == rowCount()) {
-            m_dataSet->append();
+            m_edits->append();
         } else {
             setCurrentRow(row);
-            m_dataSet->insert();
+            m_edits->insert();
         }
     });
 }
 
 bool DataSetModel::removeRows(int row, int count, const QModelIndex &parent)
 {
-    if (parent.isValid() || count != 1 || row < 0 || row >= rowCount())
+    if (!m_edits || parent.isValid() || count != 1 || row < 0 || row >= rowCount())
         return false;
     return attempt([&] {
         if (m_dataSet->row() != row)
             setCurrentRow(row);
-        m_dataSet->remove();
+        m_edits->remove();
     });
 }
 
@@ -301,7 +302,7 @@ void DataSetModel::setCurrentRow(int row)
     if (row != from && isNewRowUntouched()) {
         // Nothing was entered into the new record: it goes instead of being
         // posted empty, and the rows after it move up by one.
-        m_dataSet->cancel();
+        m_edits->cancel();
         if (row > from)
             --row;
     }
@@ -329,7 +330,7 @@ bool DataSetModel::dropUntouchedNewRow()
 {
     if (!isNewRowUntouched())
         return false;
-    m_dataSet->cancel();
+    m_edits->cancel();
     return true;
 }
 

@@ -12,13 +12,14 @@
 namespace tarvo {
 
 class DataSet;
+class RecordList;
 struct FieldDef;
 
-// An item model over a data set for the grids: one row per record, one column
-// per chosen field. The model's current row is the data set's current row.
-// Display text follows the field's display format; boolean fields also
-// answer Qt::CheckStateRole. Editable only when switched on and the data set
-// is updatable; an edit puts the record into editing first, and an edit that
+// An item model over a list of records for the grids: one row per record,
+// one column per chosen field. The model's current row is the list's current
+// row. Display text follows the field's display format; boolean fields also
+// answer Qt::CheckStateRole. Editable only when switched on and the list is
+// a data set that is updatable; an edit puts the record into editing first, and an edit that
 // changes nothing leaves the record as it was.
 //
 // Rows are added and removed through the data set: insertRows at the end
@@ -35,9 +36,9 @@ class DataSetModel : public CurrentRowModel
 {
     Q_OBJECT
 public:
-    explicit DataSetModel(DataSet *dataSet, QObject *parent = nullptr);
+    explicit DataSetModel(RecordList *dataSet, QObject *parent = nullptr);
 
-    DataSet *dataSet() const { return m_dataSet; }
+    RecordList *dataSet() const { return m_dataSet; }
     // The fields shown, in column order; empty: every field of the data set.
     void setFields(const QStringList &fields);
     QString fieldName(int column) const;
@@ -88,7 +89,10 @@ private:
     // Runs an operation Qt asked for; a refusal is reported, never thrown.
     bool attempt(const std::function<void()> &operation);
 
-    DataSet *m_dataSet;
+    RecordList *m_dataSet;
+    // The same list when it is a data set, whose rows may be edited; null
+    // for a list that is only read.
+    DataSet *m_edits;
     QStringList m_fields;
     QHash<int, QString> m_titles;   // by column, set through setHeaderData
     CellText m_cellText;

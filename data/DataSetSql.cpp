@@ -1,6 +1,5 @@
 // Statement text with named parameters and the parameters' values.
 
-#include "data/DataSet.h"
 #include "data/DataSetSql.h"
 
 #include <QSqlDatabase>
@@ -85,51 +84,5 @@ QStringList tableColumns(QSqlDatabase &db, const QString &table)
 }
 
 } // namespace dataset
-
-using dataset::sameName;
-using dataset::translate;
-
-// ---------------------------------------------------------------- statement and parameters
-
-void DataSet::setSql(const QStringList &lines)
-{
-    m_sql = lines;
-    m_sort.reset();
-}
-
-QStringList DataSet::paramNames() const
-{
-    return translate(sqlText()).names;
-}
-
-void DataSet::setParam(const QString &name, const QVariant &value)
-{
-    for (auto &p : m_params) {
-        if (sameName(p.first, name)) {
-            p.second = value;
-            return;
-        }
-    }
-    m_params.append({name, value});
-}
-
-QVariant DataSet::param(const QString &name) const
-{
-    for (const auto &p : m_params) {
-        if (sameName(p.first, name))
-            return p.second;
-    }
-    return QVariant();
-}
-
-QVariant DataSet::paramValueFor(const QString &name) const
-{
-    if (m_master && m_master->fieldIndex(name) >= 0) {
-        if (!m_master->isActive() || m_master->row() < 0)
-            return QVariant();
-        return m_master->value(name);
-    }
-    return param(name);
-}
 
 } // namespace tarvo

@@ -4,7 +4,7 @@
 
 namespace tarvo {
 
-class DataSet;
+class RecordList;
 
 // The types of the store's columns as the program reads and writes them.
 enum class FieldType {
@@ -38,7 +38,7 @@ struct FieldDef
     // Lookup fields: this data set's `keyField` is matched with
     // `lookupKeyField` of `lookupDataSet`; the value is its `lookupResultField`.
     QString keyField;
-    DataSet *lookupDataSet = nullptr;
+    RecordList *lookupDataSet = nullptr;
     QString lookupKeyField;
     QString lookupResultField;
 
@@ -51,7 +51,7 @@ struct FieldDef
         FieldDef d = data(name, type, format); d.kind = FieldKind::Calculated; return d;
     }
     static FieldDef lookup(const QString &name, FieldType type, const QString &keyField,
-                           DataSet *lookupDataSet, const QString &lookupKeyField,
+                           RecordList *lookupDataSet, const QString &lookupKeyField,
                            const QString &lookupResultField)
     {
         FieldDef d = data(name, type);

@@ -197,7 +197,7 @@ void TfmOrders::aqOrdersAfterScroll()
 
 // ---------------------------------------------------------------- amounts
 
-void TfmOrders::aqOrdersCalcFields(DataSet &ds)
+void TfmOrders::aqOrdersCalcFields(RecordList &ds)
 {
     if (m_orderFields.count != ds.fieldCount())
         m_orderFields = {ds.fieldCount(), ds.requireField(IdOrder), ds.requireField(Qty), ds.requireField(Summ)};
@@ -245,7 +245,7 @@ void TfmOrders::reportTooLarge()
                                .arg(numbers.join(QStringLiteral(", "))));
 }
 
-void TfmOrders::aqOrderLineCalcFields(DataSet &ds)
+void TfmOrders::aqOrderLineCalcFields(RecordList &ds)
 {
     if (m_lineFields.count != ds.fieldCount())
         m_lineFields = {ds.fieldCount(),

@@ -112,7 +112,7 @@ void TfmOrders::buildDataSets()
     aqRate = new DataSet(QStringLiteral("aqRate"), this);
     aqRate->setSql({QString::fromLatin1(sql::OrderRateSelect)});
     aqRate->setFieldDefs({FieldDef::data(NsP, FieldType::Currency)});
-    aqOrders->setCalcFieldsHandler([this](DataSet &ds) { aqOrdersCalcFields(ds); });
+    aqOrders->setCalcFieldsHandler([this](RecordList &ds) { aqOrdersCalcFields(ds); });
     ui::connectGuarded(aqOrders, &DataSet::afterScroll, this, &TfmOrders::aqOrdersAfterScroll);
 
     aqOrderLine = new DataSet(QStringLiteral("aqOrderLine"), this);
@@ -139,7 +139,7 @@ void TfmOrders::buildDataSets()
                                taxed,
                                FieldDef::calculated(Summa, FieldType::Currency, QStringLiteral("currency")),
                                FieldDef::calculated(NspSum, FieldType::Currency, QStringLiteral("currency"))});
-    aqOrderLine->setCalcFieldsHandler([this](DataSet &ds) { aqOrderLineCalcFields(ds); });
+    aqOrderLine->setCalcFieldsHandler([this](RecordList &ds) { aqOrderLineCalcFields(ds); });
     aqOrderLine->setEditErrorHandler([this](DataSet &ds, const DataError &e) { aqOrderLineEditError(ds, e); });
     ui::connectGuarded(aqOrderLine, &DataSet::afterPost, this, &TfmOrders::aqOrderLineAfterPost);
     ui::connectGuarded(aqOrderLine, &DataSet::afterDelete, this, &TfmOrders::aqOrderLineAfterDelete);

@@ -100,8 +100,8 @@ private:
     void FormClose();
     void CheckLock();
     void aqOrdersAfterScroll();
-    void aqOrdersCalcFields(DataSet &ds);
-    void aqOrderLineCalcFields(DataSet &ds);
+    void aqOrdersCalcFields(RecordList &ds);
+    void aqOrderLineCalcFields(RecordList &ds);
     void aqOrderLineAfterPost();
     void aqOrderLineAfterDelete();
     void aqOrderLineEditError(DataSet &ds, const DataError &error);

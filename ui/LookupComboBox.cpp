@@ -10,7 +10,7 @@ constexpr int ShownColumn = 0;
 constexpr int KeyColumn = 1;
 } // namespace
 
-LookupComboBox::LookupComboBox(DataSet *lookup, const QString &resultField, const QString &keyField,
+LookupComboBox::LookupComboBox(RecordList *lookup, const QString &resultField, const QString &keyField,
                                QWidget *parent)
     : QComboBox(parent)
     , m_rows(new DataSetModel(lookup, this))

@@ -4,7 +4,7 @@
 #include <QVariant>
 
 namespace tarvo {
-class DataSet;
+class RecordList;
 class DataSetModel;
 } // namespace tarvo
 
@@ -19,7 +19,7 @@ class LookupComboBox : public QComboBox
 {
     Q_OBJECT
 public:
-    LookupComboBox(DataSet *lookup, const QString &resultField, const QString &keyField,
+    LookupComboBox(RecordList *lookup, const QString &resultField, const QString &keyField,
                    QWidget *parent = nullptr);
 
     // The chosen row's key; invalid when nothing is chosen.

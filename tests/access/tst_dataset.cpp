@@ -152,7 +152,7 @@ private Q_SLOTS:
                                            &goods, QStringLiteral("ID_GOOD"), QStringLiteral("PRICE")));
         lines.addFieldDef(FieldDef::calculated(QStringLiteral("SUMMA"), FieldType::Currency));
         int calcRuns = 0;
-        lines.setCalcFieldsHandler([&calcRuns](DataSet &ds) {
+        lines.setCalcFieldsHandler([&calcRuns](RecordList &ds) {
             ++calcRuns;
             ds.setValue(QStringLiteral("SUMMA"),
                         QVariant::fromValue(Money::fromUnits(ds.asInteger(QStringLiteral("PRICE")))
@@ -288,13 +288,13 @@ private Q_SLOTS:
         DataSet goods(QStringLiteral("aqGoods"));
         goods.setSql({QStringLiteral("SELECT * FROM Good")});
         goods.addFieldDef(FieldDef::calculated(QStringLiteral("X"), FieldType::Integer));
-        goods.setCalcFieldsHandler([](DataSet &) { throw DataError(QStringLiteral("нет связи")); });
+        goods.setCalcFieldsHandler([](RecordList &) { throw DataError(QStringLiteral("нет связи")); });
         DataSetModel model(&goods);
         QCOMPARE(errorOf([&] { goods.open(); }), QStringLiteral("нет связи"));
         QVERIFY(!goods.isActive());
         QCOMPARE(model.rowCount(), 0);
         // The next open works once the calculation does.
-        goods.setCalcFieldsHandler([](DataSet &ds) { ds.setValue(QStringLiteral("X"), 1); });
+        goods.setCalcFieldsHandler([](RecordList &ds) { ds.setValue(QStringLiteral("X"), 1); });
         goods.open();
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(goods.asInteger(QStringLiteral("X")), 1);

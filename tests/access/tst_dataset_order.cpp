@@ -126,7 +126,7 @@ private Q_SLOTS:
         const QStringList text{QStringLiteral("select * from GOOD"), QStringLiteral("ORDER BY ID_GOOD")};
         goods.setSql(text);
         goods.addFieldDef(FieldDef::calculated(QStringLiteral("TWICE"), FieldType::Integer));
-        goods.setCalcFieldsHandler([](DataSet &ds) {
+        goods.setCalcFieldsHandler([](RecordList &ds) {
             ds.setValue(QStringLiteral("TWICE"), 2 * ds.asInteger(QStringLiteral("ID_GOOD")));
         });
         goods.open();

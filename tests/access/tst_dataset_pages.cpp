@@ -90,7 +90,7 @@ private Q_SLOTS:
         ds.setFieldDefs({FieldDef::data(QStringLiteral("DATE"), FieldType::DateTime),
                          FieldDef::calculated(QStringLiteral("NEXT"), FieldType::Integer)});
         int calculated = 0;
-        ds.setCalcFieldsHandler([&](DataSet &d) {
+        ds.setCalcFieldsHandler([&](RecordList &d) {
             ++calculated;
             d.setValue(QStringLiteral("NEXT"), d.asInteger(QStringLiteral("ID_ORDER")) + 1);
         });

@@ -29,7 +29,7 @@ void setUpLines(DataSet &lines, int *calcRuns)
     lines.setSql({QStringLiteral("select * from ORDER_LINE"), QStringLiteral("order by ID_ORDER_LINE desc;")});
     lines.setUpdateTable(QStringLiteral("ORDER_LINE"), QStringLiteral("ID_ORDER_LINE"));
     lines.addFieldDef(FieldDef::calculated(QStringLiteral("TWICE"), FieldType::Integer));
-    lines.setCalcFieldsHandler([calcRuns](DataSet &ds) {
+    lines.setCalcFieldsHandler([calcRuns](RecordList &ds) {
         ++*calcRuns;
         ds.setValue(QStringLiteral("TWICE"), 2 * ds.asInteger(QStringLiteral("QUANTITY")));
     });
@@ -333,7 +333,7 @@ private Q_SLOTS:
         orders.setKeyField(QStringLiteral("ID_ORDER"));
         orders.addFieldDef(FieldDef::calculated(QStringLiteral("QTY"), FieldType::Integer));
         orders.addFieldDef(FieldDef::calculated(QStringLiteral("SUMM"), FieldType::Currency));
-        orders.setCalcFieldsHandler([&totals](DataSet &ds) {
+        orders.setCalcFieldsHandler([&totals](RecordList &ds) {
             const int r = totals.findRow(QStringLiteral("ID_ORDER"), ds.value(QStringLiteral("ID_ORDER")));
             const QVariant qty = totals.valueAt(r, totals.fieldIndex(QStringLiteral("QTY")));
             const QVariant summ = totals.valueAt(r, totals.fieldIndex(QStringLiteral("SUMM")));

@@ -1,12 +1,13 @@
-// The data set reading the store: fields from the result columns, rows with
-// their calculated and looked-up fields, open, close, refresh, master moves.
+// The list reading the store: fields from the result columns, rows with
+// their calculated and looked-up fields, open, close, refresh, renewal,
+// master moves.
 
-#include "data/DataSet.h"
+#include "data/RecordList.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
-#include "data/ErrorMessage.h"
+#include "data/KeyedPages.h"
 #include "data/StoreValue.h"
 
 #include <QSqlDriver>
@@ -14,7 +15,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <limits>
 
 namespace tarvo {
 
@@ -25,7 +25,7 @@ using dataset::Translated;
 
 // ---------------------------------------------------------------- reading
 
-void DataSet::buildFields(const QList<QByteArray> &names, const QList<QByteArray> &declTypes,
+void RecordList::buildFields(const QList<QByteArray> &names, const QList<QByteArray> &declTypes,
                           const QList<QMetaType> &storageTypes, QList<FieldDef> *out) const
 {
     out->clear();
@@ -61,7 +61,7 @@ void DataSet::buildFields(const QList<QByteArray> &names, const QList<QByteArray
     }
 }
 
-RowSource::Statement DataSet::statement() const
+RowSource::Statement RecordList::statement() const
 {
     const Translated t = translate(sqlText());
     RowSource::Statement st{t.text, {}};
@@ -70,7 +70,7 @@ RowSource::Statement DataSet::statement() const
     return st;
 }
 
-qsizetype DataSet::extraColumns() const
+qsizetype RecordList::extraColumns() const
 {
     // Room for the calculated and looked-up fields too, so that no row
     // grows again after it was read.
@@ -80,7 +80,7 @@ qsizetype DataSet::extraColumns() const
     return extra;
 }
 
-void DataSet::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields)
+void RecordList::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields)
 {
     // In place: each row is read once and becomes the row kept, with room
     // for the calculated and looked-up fields.
@@ -100,11 +100,11 @@ void DataSet::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fiel
     }
 }
 
-void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
+void RecordList::readRows(QList<FieldDef> *fields, RowBuffer *rows)
 {
     const RowSource source(connection());
     const RowSource::Statement st = statement();
-    if (!m_keyed) {
+    if (!m_pages) {
         RowSource::Result f = source.all(st, extraColumns());
         buildFields(f.names, f.declTypes, f.storageTypes, fields);
         convertRows(f.rows, *fields);
@@ -121,52 +121,10 @@ void DataSet::readRows(QList<FieldDef> *fields, RowBuffer *rows)
     }
     if (keyColumn < 0)
         throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
-    const KeyReader &reader = keyReader();
-    const KeyReader::Query query{m_sql, st, m_keyField, m_sort};
-    const qint64 count = reader.count(source, query);
-    QList<qint64> keys = reader.keys(source, query, FirstKeys);
-    // Fewer keys than asked for: the list is whole, whatever was counted.
-    const qint64 rowCount = keys.size() < FirstKeys ? keys.size() : std::max<qint64>(count, keys.size());
-    if (rowCount > std::numeric_limits<int>::max())
-        throw DataError(QStringLiteral("Набор данных «%1» слишком велик.").arg(objectName()));
-    rows->setKeys(std::move(keys), int(rowCount), keyColumn);
+    m_pages->readFirstKeys(source, KeyReader::Query{m_sql, st, m_keyField, m_sort}, keyColumn, rows);
 }
 
-const KeyReader &DataSet::keyReader() const
-{
-    static const KeyReader asWritten;
-    return m_keyReader ? *m_keyReader : asWritten;
-}
-
-void DataSet::readAllKeys()
-{
-    if (!m_rows.isKeyed() || m_rows.hasAllKeys())
-        return;
-    const RowSource source(connection());
-    // Taken before the keys are read: a commit meanwhile is seen next time.
-    const bool stale = source.changeStamp() != m_readStamp;
-    m_rows.completeKeys(keyReader().keys(source, m_keyQuery, -1));
-    if (!stale || m_renewQueued)
-        return;
-    // The rest of the keys comes from another state of the store than the
-    // first ones: the list is complete in shape only until it is read anew,
-    // which may not happen here (a view drawing asks for rows), so it
-    // happens once control is back in the event loop.
-    m_renewQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_renewQueued = false;
-            try {
-                renew();
-            } catch (...) {
-                Q_EMIT readFailed(currentErrorMessage());
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-QList<QVariantList> DataSet::readRecord(const QVariant &key)
+QList<QVariantList> RecordList::readRecord(const QVariant &key)
 {
     RowSource::Result f = RowSource(connection()).byKey(statement(), m_keyField, key, extraColumns());
     // The record keeps the fields the data set has: the same result columns
@@ -184,50 +142,7 @@ QList<QVariantList> DataSet::readRecord(const QVariant &key)
     return std::move(f.rows);
 }
 
-void DataSet::readPage(int row)
-{
-    // A page past the keys listed: the rest of the list first.
-    if (std::min<int>(row - row % RowSource::PageSize + RowSource::PageSize, m_rows.size()) > m_rows.knownKeys())
-        readAllKeys();
-    const QList<int> page = m_rows.unreadPage(row, RowSource::PageSize);
-    if (page.isEmpty())
-        return;
-    QList<qint64> keys;
-    keys.reserve(page.size());
-    QHash<qint64, int> rowOfKey;
-    for (int r : page) {
-        keys << m_rows.keyAt(r);
-        rowOfKey.insert(m_rows.keyAt(r), r);
-    }
-    RowSource::Result f = RowSource(connection()).byKeys(statement(), m_keyField, keys, extraColumns());
-    if (f.names.size() > m_fields.size())
-        throw DataError(QStringLiteral("Набор данных «%1» вернул другие поля; откройте его заново.")
-                            .arg(objectName()));
-    convertRows(f.rows, m_fields);
-    const int keyColumn = m_rows.keyColumn();
-    QList<int> placed;
-    for (QVariantList &values : f.rows) {
-        const int r = rowOfKey.value(values.value(keyColumn).toLongLong(), -1);
-        if (r < 0 || m_rows.isLoaded(r))
-            continue;
-        m_rows.place(r, std::move(values));
-        placed << r;
-    }
-    // A record gone since the keys were read keeps its key and empty fields.
-    for (int r : page) {
-        if (!m_rows.isLoaded(r)) {
-            QVariantList empty(m_fields.size());
-            empty[keyColumn] = storevalue::convert(m_rows.keyAt(r), m_fields[keyColumn].type);
-            m_rows.place(r, std::move(empty));
-        }
-    }
-    if (m_pageHandler)
-        m_pageHandler(keys);
-    for (int r : page)
-        recalc(r);
-}
-
-void DataSet::recalc(int rowIndex)
+void RecordList::recalc(int rowIndex)
 {
     if (rowIndex < 0 || rowIndex >= m_rows.size())
         return;
@@ -241,7 +156,7 @@ void DataSet::recalc(int rowIndex)
     m_inCalc = true;
     m_calcRow = rowIndex;
     struct Restore {
-        DataSet *ds; int row;
+        RecordList *ds; int row;
         ~Restore() { ds->m_inCalc = false; ds->m_calcRow = row; }
     } restore{this, savedCalcRow};
     m_calcHandler(*this);
@@ -249,7 +164,7 @@ void DataSet::recalc(int rowIndex)
 
 // ---------------------------------------------------------------- life
 
-void DataSet::setState(State state)
+void RecordList::setState(State state)
 {
     if (m_state == state)
         return;
@@ -257,7 +172,7 @@ void DataSet::setState(State state)
     Q_EMIT stateChanged();
 }
 
-void DataSet::reload()
+void RecordList::reload()
 {
     QList<FieldDef> fields;
     RowBuffer rows;
@@ -279,9 +194,8 @@ void DataSet::reload()
         m_fieldIndexes.insert(m_fields[i].name.toCaseFolded(), i);
     m_rows = std::move(rows);
     m_readStamp = stamp;
-    if (m_rows.isKeyed()) {
-        m_keyQuery = KeyReader::Query{m_sql, statement(), m_keyField, m_sort};
-    }
+    if (m_rows.isKeyed())
+        m_pages->opened(KeyReader::Query{m_sql, statement(), m_keyField, m_sort});
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -290,7 +204,7 @@ void DataSet::reload()
         if (m_rows.isKeyed()) {
             // Keyed pages: the first page, where the cursor stands.
             if (m_row >= 0)
-                readPage(m_row);
+                m_pages->readPage(m_row);
         } else {
             for (int i = 0; i < m_rows.size(); ++i)
                 recalc(i);
@@ -302,17 +216,16 @@ void DataSet::reload()
     }
 }
 
-void DataSet::clearRows()
+void RecordList::clearRows()
 {
     m_rows.clear();
-    m_savedRow.clear();
     m_row = -1;
     m_bof = m_eof = true;
     m_modified = false;
     m_state = State::Inactive;
 }
 
-void DataSet::closeAfterFailure(bool resetBegun)
+void RecordList::closeAfterFailure(bool resetBegun)
 {
     const bool wasActive = isActive();
     if (!resetBegun)
@@ -332,12 +245,12 @@ void DataSet::closeAfterFailure(bool resetBegun)
     }
 }
 
-void DataSet::rereadDetails()
+void RecordList::rereadDetails()
 {
     // Every detail is re-read even when one of them fails; the first error
     // is thrown afterwards.
     std::exception_ptr first;
-    for (DataSet *d : QList<DataSet *>(m_details)) {
+    for (RecordList *d : QList<RecordList *>(m_details)) {
         try {
             d->masterMoved();
         } catch (...) {
@@ -349,12 +262,11 @@ void DataSet::rereadDetails()
         std::rethrow_exception(first);
 }
 
-void DataSet::open()
+void RecordList::open()
 {
     if (isActive())
         return;
     reload();
-    m_savedRow.clear();
     m_state = State::Browse;
     Q_EMIT reset();
     Q_EMIT stateChanged();
@@ -365,7 +277,7 @@ void DataSet::open()
     rereadDetails();
 }
 
-void DataSet::close()
+void RecordList::close()
 {
     if (!isActive())
         return;
@@ -377,11 +289,11 @@ void DataSet::close()
     Q_EMIT afterClose();
 }
 
-void DataSet::refresh()
+void RecordList::refresh()
 {
     requireActive();
     if (isEditing())
-        post();
+        finishEdit();
     const Bookmark mark = bookmark();
     reload();
     // Back to the same record, without posting anything.
@@ -401,30 +313,30 @@ void DataSet::refresh()
     rereadDetails();
 }
 
-bool DataSet::isStale() const
+bool RecordList::isStale() const
 {
     return isActive() && RowSource(connection()).changeStamp() != m_readStamp;
 }
 
-bool DataSet::holdsEdit() const
+bool RecordList::holdsEdit() const
 {
     if (isEditing())
         return true;
-    for (const DataSet *d : m_details) {
+    for (const RecordList *d : m_details) {
         if (d->holdsEdit())
             return true;
     }
     return false;
 }
 
-bool DataSet::renew()
+bool RecordList::renew()
 {
     // A master is read no later than its details, so its stamp tells for
     // them too.
     if (!isActive() || holdsEdit() || !isStale())
         return false;
-    QList<QPair<QPointer<DataSet>, Bookmark>> details;
-    for (DataSet *d : std::as_const(m_details)) {
+    QList<QPair<QPointer<RecordList>, Bookmark>> details;
+    for (RecordList *d : std::as_const(m_details)) {
         if (d->isActive())
             details.append({d, d->bookmark()});
     }
@@ -440,124 +352,26 @@ bool DataSet::renew()
     return true;
 }
 
-void DataSet::masterBeforeMove()
+void RecordList::masterBeforeMove()
 {
     if (isEditing())
-        post();
-    for (DataSet *d : std::as_const(m_details))
+        finishEdit();
+    for (RecordList *d : std::as_const(m_details))
         d->masterBeforeMove();
 }
 
-void DataSet::masterMoved()
+void RecordList::masterMoved()
 {
     if (!isActive())
         return;
     if (isEditing())
-        cancel();
+        dropEdit();
     reload();
     Q_EMIT reset();
     Q_EMIT currentRowChanged(m_row);
     if (!m_rows.isEmpty())
         Q_EMIT afterScroll();
     rereadDetails();
-}
-
-// ---------------------------------------------------------------- keyed re-read
-
-int DataSet::requireKeyIndex() const
-{
-    const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-    if (key < 0)
-        throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
-    return key;
-}
-
-bool DataSet::rereadRow(int rowIndex)
-{
-    const int key = requireKeyIndex();
-    const QVariant keyValue = valueAt(rowIndex, key);
-    if (!keyValue.isValid() || keyValue.isNull())
-        return false;
-    QList<QVariantList> found = readRecord(keyValue);
-    if (found.isEmpty())
-        return false;
-    QVariantList row = m_rows.row(rowIndex);
-    const QVariantList &fresh = found.first();
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].kind == FieldKind::Data)
-            row[i] = fresh[i];
-    }
-    m_rows.place(rowIndex, std::move(row));
-    recalc(rowIndex);
-    return true;
-}
-
-int DataSet::refreshRecord(const QVariant &key)
-{
-    requireActive();
-    const int keyIndex = requireKeyIndex();
-    if (isEditing())
-        post();
-    QList<QVariantList> found = readRecord(key);
-    // The current record (a line posted for it) is found without a search.
-    int r = -1;
-    if (m_row >= 0 && RowIndex::keyOf(valueAt(m_row, keyIndex))
-                          == RowIndex::keyOf(storevalue::convert(key, m_fields[keyIndex].type)))
-        r = m_row;
-    else
-        r = findRowInColumn(keyIndex, storevalue::convert(key, m_fields[keyIndex].type));
-    if (found.isEmpty()) {
-        if (r >= 0)
-            dropRow(r, false);
-        return -1;
-    }
-    if (r < 0) {
-        // A record new to the list goes to its end.
-        r = int(m_rows.size());
-        Q_EMIT aboutToInsertRow(r);
-        const qint64 newKey = found.first().value(keyIndex).toLongLong();
-        m_rows.insert(r, std::move(found.first()), newKey);
-        try {
-            recalc(r);
-        } catch (...) {
-            Q_EMIT rowInserted(r);
-            throw;
-        }
-        Q_EMIT rowInserted(r);
-        if (m_row < 0) {
-            m_row = r;
-            m_bof = m_eof = false;
-            Q_EMIT currentRowChanged(m_row);
-            Q_EMIT afterScroll();
-            rereadDetails();
-        }
-        return r;
-    }
-    if (!m_rows.isLoaded(r)) {
-        // Not read yet: read with its page when it is asked for.
-        return r;
-    }
-    QVariantList row = m_rows.row(r);
-    QVariantList &fresh = found.first();
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].kind == FieldKind::Data)
-            row[i] = std::move(fresh[i]);
-    }
-    m_rows.place(r, std::move(row));
-    recalc(r);
-    Q_EMIT rowChanged(r);
-    if (r == m_row)
-        rereadDetails();
-    return r;
-}
-
-void DataSet::refreshCurrentRecord()
-{
-    requireActive();
-    if (isEditing())
-        post();
-    requireRow();
-    refreshRecord(valueAt(m_row, requireKeyIndex()));
 }
 
 } // namespace tarvo

@@ -1,8 +1,9 @@
-// The data set's order: the order line of its text, written by the data
-// layer from a field name it knows, the name quoted wherever the store could
-// read it otherwise.
+// The list's statement: its text, its parameters (of its own or its
+// master's fields), and its order: the order line of its text, written by
+// the data layer from a field name it knows, the name quoted wherever the
+// store could read it otherwise.
 
-#include "data/DataSet.h"
+#include "data/RecordList.h"
 
 #include "data/Collation.h"
 #include "data/DataError.h"
@@ -42,7 +43,52 @@ QString quotedName(const QString &name)
 
 } // namespace
 
-QString DataSet::orderByLine(const QString &field, bool descending, bool text)
+using dataset::sameName;
+using dataset::translate;
+
+void RecordList::setSql(const QStringList &lines)
+{
+    m_sql = lines;
+    m_sort.reset();
+}
+
+QStringList RecordList::paramNames() const
+{
+    return translate(sqlText()).names;
+}
+
+void RecordList::setParam(const QString &name, const QVariant &value)
+{
+    for (auto &p : m_params) {
+        if (sameName(p.first, name)) {
+            p.second = value;
+            return;
+        }
+    }
+    m_params.append({name, value});
+}
+
+QVariant RecordList::param(const QString &name) const
+{
+    for (const auto &p : m_params) {
+        if (sameName(p.first, name))
+            return p.second;
+    }
+    return QVariant();
+}
+
+QVariant RecordList::paramValueFor(const QString &name) const
+{
+    if (m_master && m_master->fieldIndex(name) >= 0) {
+        if (!m_master->isActive() || m_master->row() < 0)
+            return QVariant();
+        return m_master->value(name);
+    }
+    return param(name);
+}
+
+
+QString RecordList::orderByLine(const QString &field, bool descending, bool text)
 {
     QString line = QString::fromLatin1(collation::OrderByPrefix) + quotedName(field);
     if (text)
@@ -52,7 +98,7 @@ QString DataSet::orderByLine(const QString &field, bool descending, bool text)
     return line;
 }
 
-void DataSet::setOrderBy(const QString &field, bool descending)
+void RecordList::setOrderBy(const QString &field, bool descending)
 {
     // The field as the last read gave it, else as a persistent definition
     // declares it: only a column of the statement can order the store's rows

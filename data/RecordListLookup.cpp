@@ -1,7 +1,7 @@
 // Looked-up fields: the value shown for a key and the key for a chosen value,
 // both found through the lookup data set's key-to-row index.
 
-#include "data/DataSet.h"
+#include "data/RecordList.h"
 
 #include "data/DataError.h"
 #include "data/StoreValue.h"
@@ -18,7 +18,7 @@ struct LookupColumns
     int result = -1;
 };
 
-LookupColumns lookupColumns(const FieldDef &def, const DataSet &ds)
+LookupColumns lookupColumns(const FieldDef &def, const RecordList &ds)
 {
     LookupColumns c{ds.fieldIndex(def.lookupKeyField), ds.fieldIndex(def.lookupResultField)};
     for (const QString &name : {c.key < 0 ? def.lookupKeyField : QString(),
@@ -32,10 +32,10 @@ LookupColumns lookupColumns(const FieldDef &def, const DataSet &ds)
 
 } // namespace
 
-QVariant DataSet::lookupValue(const FieldDef &def, const QVariantList &row) const
+QVariant RecordList::lookupValue(const FieldDef &def, const QVariantList &row) const
 {
     const int key = fieldIndex(def.keyField);
-    DataSet *ds = def.lookupDataSet;
+    RecordList *ds = def.lookupDataSet;
     if (key < 0 || !ds || !ds->isActive())
         return QVariant();
     const LookupColumns c = lookupColumns(def, *ds);
@@ -46,9 +46,9 @@ QVariant DataSet::lookupValue(const FieldDef &def, const QVariantList &row) cons
     return r < 0 ? QVariant() : storevalue::convert(ds->valueAt(r, c.result), def.type);
 }
 
-QVariant DataSet::lookupKeyFor(const FieldDef &def, const QVariant &value, FieldType keyType) const
+QVariant RecordList::lookupKeyFor(const FieldDef &def, const QVariant &value, FieldType keyType) const
 {
-    DataSet *ds = def.lookupDataSet;
+    RecordList *ds = def.lookupDataSet;
     if (!ds || !ds->isActive() || !value.isValid() || value.isNull())
         return QVariant();
     const LookupColumns c = lookupColumns(def, *ds);

@@ -1,0 +1,134 @@
+// Keyed pages: the keys of a long list and its rows read a page at a time.
+
+#include "data/KeyedPages.h"
+
+#include "data/DataError.h"
+#include "data/ErrorMessage.h"
+#include "data/RecordList.h"
+#include "data/RowBuffer.h"
+#include "data/RowSource.h"
+#include "data/StoreValue.h"
+
+#include <QHash>
+#include <QMetaObject>
+
+#include <limits>
+
+namespace tarvo {
+
+KeyedPages::KeyedPages(RecordList &list, std::shared_ptr<const KeyReader> reader)
+    : m_list(list)
+    , m_reader(std::move(reader))
+{
+}
+
+const KeyReader &KeyedPages::reader() const
+{
+    static const KeyReader asWritten;
+    return m_reader ? *m_reader : asWritten;
+}
+
+void KeyedPages::readFirstKeys(const RowSource &source, const KeyReader::Query &query, int keyColumn,
+                               RowBuffer *rows) const
+{
+    const qint64 count = reader().count(source, query);
+    QList<qint64> keys = reader().keys(source, query, RecordList::FirstKeys);
+    // Fewer keys than asked for: the list is whole, whatever was counted.
+    const qint64 rowCount = keys.size() < RecordList::FirstKeys ? keys.size() : std::max<qint64>(count, keys.size());
+    if (rowCount > std::numeric_limits<int>::max())
+        throw DataError(QStringLiteral("Набор данных «%1» слишком велик.").arg(m_list.objectName()));
+    rows->setKeys(std::move(keys), int(rowCount), keyColumn);
+}
+
+void KeyedPages::readAllKeys()
+{
+    RowBuffer &rows = m_list.m_rows;
+    if (!rows.isKeyed() || rows.hasAllKeys())
+        return;
+    const RowSource source(m_list.connection());
+    // Taken before the keys are read: a commit meanwhile is seen next time.
+    const bool stale = source.changeStamp() != m_list.m_readStamp;
+    rows.completeKeys(reader().keys(source, m_query, -1));
+    if (!stale || m_renewQueued)
+        return;
+    // The rest of the keys comes from another state of the store than the
+    // first ones: the list is complete in shape only until it is read anew,
+    // which may not happen here (a view drawing asks for rows), so it
+    // happens once control is back in the event loop.
+    m_renewQueued = true;
+    RecordList *list = &m_list;
+    QMetaObject::invokeMethod(
+        list,
+        [list] {
+            if (list->m_pages)
+                list->m_pages->m_renewQueued = false;
+            try {
+                list->renew();
+            } catch (...) {
+                Q_EMIT list->readFailed(currentErrorMessage());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void KeyedPages::readPage(int row)
+{
+    RowBuffer &rows = m_list.m_rows;
+    const QList<FieldDef> &fields = m_list.m_fields;
+    // A page past the keys listed: the rest of the list first.
+    if (std::min<int>(row - row % RowSource::PageSize + RowSource::PageSize, rows.size()) > rows.knownKeys())
+        readAllKeys();
+    const QList<int> page = rows.unreadPage(row, RowSource::PageSize);
+    if (page.isEmpty())
+        return;
+    QList<qint64> keys;
+    keys.reserve(page.size());
+    QHash<qint64, int> rowOfKey;
+    for (int r : page) {
+        keys << rows.keyAt(r);
+        rowOfKey.insert(rows.keyAt(r), r);
+    }
+    RowSource::Result f = RowSource(m_list.connection())
+                              .byKeys(m_list.statement(), m_list.keyField(), keys, m_list.extraColumns());
+    if (f.names.size() > fields.size())
+        throw DataError(QStringLiteral("Набор данных «%1» вернул другие поля; откройте его заново.")
+                            .arg(m_list.objectName()));
+    RecordList::convertRows(f.rows, fields);
+    const int keyColumn = rows.keyColumn();
+    for (QVariantList &values : f.rows) {
+        const int r = rowOfKey.value(values.value(keyColumn).toLongLong(), -1);
+        if (r < 0 || rows.isLoaded(r))
+            continue;
+        rows.place(r, std::move(values));
+    }
+    // A record gone since the keys were read keeps its key and empty fields.
+    for (int r : page) {
+        if (!rows.isLoaded(r)) {
+            QVariantList empty(fields.size());
+            empty[keyColumn] = storevalue::convert(rows.keyAt(r), fields[keyColumn].type);
+            rows.place(r, std::move(empty));
+        }
+    }
+    if (m_list.m_pageHandler)
+        m_list.m_pageHandler(keys);
+    for (int r : page)
+        m_list.recalc(r);
+}
+
+bool KeyedPages::ensureRow(int row)
+{
+    try {
+        readPage(row);
+        return m_list.m_rows.isLoaded(row);
+    } catch (...) {
+        // Asked for by a view while it draws: nothing may be thrown there.
+        // The page shows empty and the error is told once the drawing is over.
+        const QString message = currentErrorMessage();
+        RecordList *list = &m_list;
+        QMetaObject::invokeMethod(list, [list, message] { Q_EMIT list->readFailed(message); },
+                                  Qt::QueuedConnection);
+    }
+    return false;
+}
+
+} // namespace tarvo

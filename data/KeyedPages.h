@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "data/KeyReader.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace tarvo {
+
+class RecordList;
+class RowBuffer;
+class RowSource;
+
+// The read side of a list of keyed pages (RecordList::setKeyedPages): its
+// number of records and its keys in the order in effect, the first ones when
+// it is read and the rest when a row past them is asked for, and its rows a
+// page of keys at a time as they are first asked for. It fills the list it
+// belongs to: the rows it reads are a copy of the store kept under the one
+// rule of Connection.h, so a list read in two parts from two states of the
+// store is renewed once control is back in the event loop.
+//
+// Errors of the store are thrown as DataError.
+class KeyedPages
+{
+public:
+    // `reader` lists the keys; none: the statement as written.
+    KeyedPages(RecordList &list, std::shared_ptr<const KeyReader> reader);
+
+    // The number of records and the first RecordList::FirstKeys keys of
+    // `query` into `rows`, whose key field is its column `keyColumn`.
+    void readFirstKeys(const RowSource &source, const KeyReader::Query &query, int keyColumn,
+                       RowBuffer *rows) const;
+    // The list now holds what `query` listed (readFirstKeys); the rest of
+    // its keys continues it.
+    void opened(KeyReader::Query query) { m_query = std::move(query); }
+
+    // Lists the rest of the keys. When the store changed since the first
+    // ones were read, the list is renewed once control is back in the event
+    // loop (a view drawing may be what asked).
+    void readAllKeys();
+    // Reads the page of `row` when it is not read yet, with its calculated
+    // fields; the rest of the keys first when the page lies past them.
+    void readPage(int row);
+    // readPage() for a view: nothing thrown; a page that cannot be read
+    // stays empty and the error is told through the list's readFailed()
+    // once control is back in the event loop. False when the row is not read.
+    bool ensureRow(int row);
+
+private:
+    const KeyReader &reader() const;
+
+    RecordList &m_list;
+    std::shared_ptr<const KeyReader> m_reader;
+    KeyReader::Query m_query;
+    bool m_renewQueued = false;
+};
+
+} // namespace tarvo
