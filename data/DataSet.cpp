@@ -181,18 +181,49 @@ void DataSet::refuseUpdate(int keyIndex)
                                true, {}, {});
     const QVariantList typed = m_rows.row(m_row);
     QVariantList former = m_savedRow;
+    QList<int> changed;
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].kind == FieldKind::Data)
-            former[i] = found.first()[i];
+        if (m_fields[i].kind != FieldKind::Data)
+            continue;
+        if (storevalue::toStore(found.first()[i]) != storevalue::toStore(m_savedRow.value(i)))
+            changed << i;
+        former[i] = found.first()[i];
     }
     m_rows.place(m_row, std::move(former));
     recalc(m_row);
     m_savedRow = m_rows.row(m_row);
     m_rows.place(m_row, typed);
     throw record::Conflict(QStringLiteral("Запись изменена другим пользователем: изменение не записано. "
+                                          "Сохранено другим пользователем: %1. "
                                           "Чтобы записать ваши значения поверх сохранённых, запишите её "
-                                          "ещё раз; чтобы взять сохранённые, отмените ввод (Esc)."),
+                                          "ещё раз; чтобы взять сохранённые, отмените ввод (Esc).")
+                               .arg(changesText(changed)),
                            false, {}, {});
+}
+
+QString DataSet::changesText(const QList<int> &changed) const
+{
+    // Each field by the name the user knows it by and the value the store
+    // holds now (in the row's former values); a key shows the text looked
+    // up through it (a good by its name, not its number).
+    QStringList parts;
+    for (int i : changed) {
+        const FieldDef &def = m_fields[i];
+        int shown = i;
+        for (int j = 0; j < m_fields.size(); ++j) {
+            const FieldDef &l = m_fields[j];
+            if (l.kind == FieldKind::Lookup && l.type == FieldType::Text && sameName(l.keyField, def.name)) {
+                shown = j;
+                break;
+            }
+        }
+        const FieldDef &shownDef = m_fields[shown];
+        QString text = storevalue::displayText(m_savedRow.value(shown), shownDef.type, shownDef.displayFormat);
+        if (text.isEmpty())
+            text = QStringLiteral("пусто");
+        parts << (def.label.isEmpty() ? def.name : def.label) + QStringLiteral(" — ") + text;
+    }
+    return parts.join(QStringLiteral("; "));
 }
 
 void DataSet::cancel()

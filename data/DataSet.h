@@ -54,6 +54,9 @@ private:
     // What the store holds now becomes the row's former values after a
     // refused update, the typed values staying; throws the conflict.
     [[noreturn]] void refuseUpdate(int keyIndex);
+    // The fields another program changed, with their stored values, for the
+    // refusal's message.
+    QString changesText(const QList<int> &changed) const;
 
     std::function<void(DataSet &, const DataError &)> m_editErrorHandler;
     QString m_updateTable;

@@ -34,6 +34,8 @@ struct FieldDef
     QString displayFormat;
     int size = 0;           // text length; 0: unlimited
     bool readOnly = false;
+    // The name the user knows the field by, for messages; empty: the name.
+    QString label;
 
     // Lookup fields: this data set's `keyField` is matched with
     // `lookupKeyField` of `lookupDataSet`; the value is its `lookupResultField`.

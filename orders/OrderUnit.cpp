@@ -133,9 +133,13 @@ void TfmOrders::buildDataSets()
     price.readOnly = true;
     FieldDef taxed = FieldDef::lookup(NspTaxed, FieldType::Boolean, IdGood, aqGoods, IdGood, NsP);
     taxed.readOnly = true;
-    aqOrderLine->setFieldDefs({idLine, FieldDef::data(IdOrder, FieldType::Integer),
-                               FieldDef::data(IdGood, FieldType::Integer),
-                               FieldDef::data(Quantity, FieldType::Integer), rate, goodName, price,
+    // Named as the lines' titles name them, for the message of a refused post.
+    FieldDef good = FieldDef::data(IdGood, FieldType::Integer);
+    good.label = QStringLiteral("Товар");
+    FieldDef quantity = FieldDef::data(Quantity, FieldType::Integer);
+    quantity.label = QStringLiteral("Количество");
+    aqOrderLine->setFieldDefs({idLine, FieldDef::data(IdOrder, FieldType::Integer), good, quantity, rate,
+                               goodName, price,
                                taxed,
                                FieldDef::calculated(Summa, FieldType::Currency, QStringLiteral("currency")),
                                FieldDef::calculated(NspSum, FieldType::Currency, QStringLiteral("currency"))});

@@ -144,30 +144,39 @@ private Q_SLOTS:
 
     void lineChangedMeanwhile_data()
     {
-        QTest::addColumn<QString>("then");   // what the user does after the refusal
-        QTest::newRow("posts again: written over") << "post";
-        QTest::newRow("cancels: the stored quantity") << "cancel";
+        QTest::addColumn<QString>("change");   // what the other program changes
+        QTest::addColumn<QString>("then");     // what the user does after the refusal
+        QTest::newRow("quantity; posts again: written over") << "quantity" << "post";
+        QTest::newRow("quantity; cancels: the stored quantity") << "quantity" << "cancel";
+        QTest::newRow("good; cancels: the stored good") << "good" << "cancel";
     }
 
-    // The user types a quantity while the other program doubles it: the
-    // post is refused, the other's quantity stays and the typed one is kept.
-    // Posting again writes it over; cancelling shows the stored one.
+    // The user types a quantity while the other program doubles it (or
+    // puts another good on the line): the post is refused and names what
+    // the other program saved, which stays; the typed quantity is kept.
+    // Posting again writes it over; cancelling shows the stored line.
     void lineChangedMeanwhile()
     {
+        QFETCH(QString, change);
         QFETCH(QString, then);
+        const bool good = change == QLatin1String("good");
         auto *model = w->ehgOrderLine()->model();
         QVERIFY(model->setData(model->index(0, LQuantity), 7));
         const int idLine = w->aqOrderLine()->asInteger(IdOrderLine);
-        QCOMPARE(w->store.query(QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = QUANTITY * 2 "
-                                               "WHERE ID_ORDER_LINE = %1")
-                                    .arg(idLine))
-                     .error,
-                 QString());
-        const auto quantity = [&] {
-            return w->storeValue(QStringLiteral("SELECT QUANTITY FROM ORDER_LINE WHERE ID_ORDER_LINE = %1").arg(idLine))
+        const QString other = good ? QStringLiteral("UPDATE ORDER_LINE SET ID_GOOD = %2 WHERE ID_ORDER_LINE = %1")
+                                         .arg(idLine)
+                                         .arg(cream)
+                                   : QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = QUANTITY * 2 "
+                                                    "WHERE ID_ORDER_LINE = %1")
+                                         .arg(idLine);
+        QCOMPARE(w->store.query(other).error, QString());
+        const auto stored = [&](const char *column) {
+            return w->storeValue(QStringLiteral("SELECT %1 FROM ORDER_LINE WHERE ID_ORDER_LINE = %2")
+                                     .arg(QLatin1String(column))
+                                     .arg(idLine))
                 .toInt();
         };
-        const int doubled = quantity();
+        const int storedQuantity = stored("QUANTITY");
         QString message;
         const test::ModalRun run = test::runWithModals(w->orders.get(), {{"showError", [&](QWidget *b) {
                                                                               message = test::boxText(b);
@@ -176,17 +185,24 @@ private Q_SLOTS:
                                                        [&] { w->dbNav()->postButton()->click(); });
         QVERIFY(run.finished);
         QVERIFY2(message.startsWith(QStringLiteral("Запись изменена другим пользователем")), qPrintable(message));
-        QCOMPARE(quantity(), doubled);
+        // What the other program saved is named (a good by its name), what
+        // it left alone is not.
+        const QString named = good ? QStringLiteral("Товар — Крем.") : QStringLiteral("Количество — %1.").arg(storedQuantity);
+        const QString notNamed = good ? QStringLiteral("Количество —") : QStringLiteral("Товар —");
+        QVERIFY2(message.contains(named), qPrintable(message));
+        QVERIFY2(!message.contains(notNamed), qPrintable(message));
+        QCOMPARE(stored("QUANTITY"), storedQuantity);
         QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Edit);
         QCOMPARE(w->aqOrderLine()->asInteger(Quantity), 7);
 
         if (then == QLatin1String("post")) {
             w->dbNav()->postButton()->click();
-            QCOMPARE(quantity(), 7);
+            QCOMPARE(stored("QUANTITY"), 7);
         } else {
             w->dbNav()->cancelButton()->click();
-            QCOMPARE(quantity(), doubled);
-            QCOMPARE(w->aqOrderLine()->asInteger(Quantity), doubled);
+            QCOMPARE(stored("QUANTITY"), storedQuantity);
+            QCOMPARE(w->aqOrderLine()->asInteger(Quantity), storedQuantity);
+            QCOMPARE(w->aqOrderLine()->asInteger(IdGood), good ? cream : soapA);
         }
         QCOMPARE(w->aqOrderLine()->state(), DataSet::State::Browse);
     }
