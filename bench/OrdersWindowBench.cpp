@@ -9,6 +9,11 @@
 //   sort     a title click on the distributor's name, to the repaint;
 //            shell: the orders' keys ordered by the name
 //   reopen   the window closed and opened again with that sort in effect
+//   renewal  another connection (as another program would) commits a
+//            changed quantity of a line of the current order; the window
+//            renews itself as its quiet timer would have it do, to the
+//            repaint of what changed (set beside reopen, which it must not
+//            exceed), and then the whole window drawn again (as reopen ends)
 //   post     a changed quantity posted, the order's totals, row and lines
 //            read again, to the window's repaint of what changed and then
 //            the whole window drawn again (the write with its commit and the
@@ -41,6 +46,7 @@
 #include "ui/DbNavigator.h"
 #include "ui/FlatButton.h"
 #include "ui/GridHeader.h"
+#include "ui/StoreFollower.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +54,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -110,12 +118,15 @@ const char ShellPost[] =
 
 struct Figures
 {
-    QList<double> open, sort, reopen, post, postShown, write;
+    QList<double> open, sort, reopen, post, postShown, write, renewal, renewalPainted;
 };
 
 // Posts timed in each round (an even number: every other one writes the
 // quantity back).
 constexpr int PostsPerRound = 10;
+// Renewals after another connection's commit timed in each round (an even
+// number: every other one takes the quantity back).
+constexpr int RenewalsPerRound = 4;
 
 } // namespace
 
@@ -151,6 +162,15 @@ int main(int argc, char *argv[])
     auto *lines = window.findChild<DataSet *>(QStringLiteral("aqOrderLine"));
     auto *grid = window.findChild<ui::DataGrid *>(QStringLiteral("ehgOrders"));
     auto *nav = window.findChild<ui::DbNavigator *>(QStringLiteral("dbNav"));
+    auto *follower = window.findChild<ui::StoreFollower *>();
+    // The other program: a connection of its own on the same file.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-other"));
+    other.setDatabaseName(folder.filePath(QString::fromLatin1(Connection::FileName)));
+    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!other.open()) {
+        err << "Не удалось открыть базу данных вторым соединением.\n";
+        return 1;
+    }
 
     Figures program;
     Figures sqlite;
@@ -236,6 +256,29 @@ int main(int argc, char *argv[])
                             << " cpu " << threadCpuSeconds() - cpuBefore << "\n";
                 }
                 QObject::disconnect(c);
+                // Another program's commit of one line of this order.
+                lines->first();
+                const int idLine = lines->asInteger(QStringLiteral("ID_ORDER_LINE"));
+                for (int k = 0; k < RenewalsPerRound && follower; ++k) {
+                    QSqlQuery q(other);
+                    q.prepare(QStringLiteral("UPDATE ORDER_LINE SET QUANTITY = QUANTITY + ? WHERE ID_ORDER_LINE = ?"));
+                    q.addBindValue(k % 2 == 0 ? 1 : -1);
+                    q.addBindValue(idLine);
+                    if (!q.exec()) {
+                        err << "Вторая программа не смогла записать строку.\n";
+                        break;
+                    }
+                    t.restart();
+                    follower->renewWhenIdle();
+                    const double renewed = seconds(t);
+                    settle();
+                    program.renewal << seconds(t);
+                    window.grab();
+                    program.renewalPainted << seconds(t);
+                    if (qEnvironmentVariableIsSet("TARVO_BENCH_DETAIL"))
+                        err << "renewal: read " << renewed << " settled " << program.renewal.last() << " painted "
+                            << program.renewalPainted.last() << "\n";
+                }
             }
             // Back to the order by number for the next round.
             clickTitle(grid, 0);
@@ -264,6 +307,16 @@ int main(int argc, char *argv[])
     line("  открытие до первой отрисовки", program.open, sqlite.open);
     line("  сортировка по ФИО", program.sort, sqlite.sort);
     line("  повторное открытие после сортировки", program.reopen, sqlite.open);
+    if (!program.renewal.isEmpty()) {
+        const double renewal = bench::median(program.renewal);
+        out << QStringLiteral("  обновление после записи другой программы до перерисовки изменённого: %1 с, "
+                              "к повторному открытию %2; первый круг %3 с\n")
+                   .arg(renewal, 0, 'f', 4)
+                   .arg(renewal / bench::median(program.reopen), 0, 'f', 2)
+                   .arg(program.renewal.first(), 0, 'f', 4);
+        out << QStringLiteral("    и всё окно нарисовано заново: %1 с\n")
+                   .arg(bench::median(program.renewalPainted), 0, 'f', 4);
+    }
     if (!program.post.isEmpty()) {
         line("  сохранение строки с итогами заказа", program.post, sqlite.post);
         out << QStringLiteral("    из них запись строки в базу: %1 с\n").arg(bench::median(program.write), 0, 'f', 4);

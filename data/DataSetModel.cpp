@@ -28,6 +28,11 @@ DataSetModel::DataSetModel(RecordList *dataSet, QObject *parent)
         endResetModel();
         m_changingRows = false;
     });
+    connect(dataSet, &RecordList::rowsRenewed, this, [this] {
+        m_toldUnformatted.clear();
+        if (rowCount() > 0 && columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
     connect(dataSet, &RecordList::aboutToInsertRow, this, [this](int r) {
         m_changingRows = true;
         beginInsertRows({}, r, r);

@@ -237,6 +237,11 @@ Q_SIGNALS:
     // For item models.
     void aboutToReset();
     void reset();
+    // The rows were read again (refresh, renew) with the same fields and
+    // the same number of rows: any value may have changed, no row was added
+    // or removed. Emitted instead of aboutToReset and reset, so that a view
+    // repaints its cells without laying itself out anew.
+    void rowsRenewed();
     void rowChanged(int row);
     void aboutToInsertRow(int row);
     void rowInserted(int row);
@@ -293,8 +298,10 @@ private:
     void closeAfterFailure(bool resetBegun);
     int findRowInColumn(int column, const QVariant &value) const;
     // Reads the rows afresh and stands on the first one. Emits aboutToReset;
-    // the caller emits reset once the cursor is placed.
-    void reload();
+    // the caller emits reset once the cursor is placed. With `inPlace`, rows
+    // read with the same fields and as many of them are put in place without
+    // aboutToReset: true then, and the caller emits rowsRenewed instead.
+    bool reload(bool inPlace = false);
     void buildFields(const QList<QByteArray> &names, const QList<QByteArray> &declTypes,
                      const QList<QMetaType> &storageTypes, QList<FieldDef> *out) const;
     QVariant lookupValue(const FieldDef &def, const QVariantList &row) const;

@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 
 namespace tarvo {
 
@@ -172,7 +174,7 @@ void RecordList::setState(State state)
     Q_EMIT stateChanged();
 }
 
-void RecordList::reload()
+bool RecordList::reload(bool inPlace)
 {
     QList<FieldDef> fields;
     RowBuffer rows;
@@ -186,7 +188,13 @@ void RecordList::reload()
         closeAfterFailure(false);
         throw;
     }
-    Q_EMIT aboutToReset();
+    const auto sameField = [](const FieldDef &a, const FieldDef &b) {
+        return a.name == b.name && a.type == b.type && a.kind == b.kind;
+    };
+    inPlace = inPlace && isActive() && rows.size() == m_rows.size()
+              && std::equal(fields.begin(), fields.end(), m_fields.begin(), m_fields.end(), sameField);
+    if (!inPlace)
+        Q_EMIT aboutToReset();
     m_fields = std::move(fields);
     m_fieldIndexes.clear();
     // The first of fields named alike is the one found by name.
@@ -211,9 +219,10 @@ void RecordList::reload()
         }
     } catch (...) {
         // A failing calculation leaves an empty list rather than half a one.
-        closeAfterFailure(true);
+        closeAfterFailure(!inPlace);
         throw;
     }
+    return inPlace;
 }
 
 void RecordList::clearRows()
@@ -295,7 +304,7 @@ void RecordList::refresh()
     if (isEditing())
         finishEdit();
     const Bookmark mark = bookmark();
-    reload();
+    const bool inPlace = reload(true);
     // Back to the same record, without posting anything.
     if (!m_rows.isEmpty()) {
         const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
@@ -305,7 +314,10 @@ void RecordList::refresh()
         m_row = target < 0 ? 0 : target;
         m_bof = m_eof = false;
     }
-    Q_EMIT reset();
+    if (inPlace)
+        Q_EMIT rowsRenewed();
+    else
+        Q_EMIT reset();
     Q_EMIT currentRowChanged(m_row);
     Q_EMIT afterRefresh();
     if (!m_rows.isEmpty())
@@ -366,8 +378,12 @@ void RecordList::masterMoved()
         return;
     if (isEditing())
         dropEdit();
-    reload();
-    Q_EMIT reset();
+    // As many rows again (the same record's lines read anew after a
+    // renewal, most often): repainted, not laid out anew.
+    if (reload(true))
+        Q_EMIT rowsRenewed();
+    else
+        Q_EMIT reset();
     Q_EMIT currentRowChanged(m_row);
     if (!m_rows.isEmpty())
         Q_EMIT afterScroll();

@@ -66,6 +66,7 @@ TfmPeriods::TfmPeriods(QWidget *parent)
     });
     // The list shows the periods of the open list, nothing while it is closed.
     connect(m_aqPeriods, &DataSet::reset, this, &TfmPeriods::fillList);
+    connect(m_aqPeriods, &DataSet::rowsRenewed, this, &TfmPeriods::fillList);
 }
 
 QString TfmPeriods::chosenPeriod() const

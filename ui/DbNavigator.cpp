@@ -60,7 +60,7 @@ void DbNavigator::setDataSet(DataSet *dataSet)
     m_connections.clear();
     m_dataSet = dataSet;
     if (dataSet) {
-        for (auto signal : {&DataSet::stateChanged, &DataSet::reset, &DataSet::afterOpen, &DataSet::afterClose,
+        for (auto signal : {&DataSet::stateChanged, &DataSet::reset, &DataSet::rowsRenewed, &DataSet::afterOpen, &DataSet::afterClose,
                             &DataSet::afterDelete, &DataSet::afterInsert, &DataSet::afterPost})
             m_connections << connect(dataSet, signal, this, &DbNavigator::updateButtons);
         m_connections << connect(dataSet, &DataSet::currentRowChanged, this, &DbNavigator::updateButtons);

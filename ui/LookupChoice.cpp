@@ -35,6 +35,7 @@ void LookupChoice::setListSource(DataSet *list, const QString &keyField, const Q
     m_displayFields = displayFields;
     if (m_list) {
         connect(m_list, &DataSet::reset, this, &LookupChoice::rebuild);
+        connect(m_list, &DataSet::rowsRenewed, this, &LookupChoice::rebuild);
         connect(m_list, &QObject::destroyed, this, [this] {
             // Its owner is going away: nothing to report.
             const QSignalBlocker quiet(this);

@@ -283,6 +283,59 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    void renewalKeepsTheViewsLayoutWhenTheShapeHolds_data()
+    {
+        QTest::addColumn<QString>("other");          // the commit made since the lines were read
+        QTest::addColumn<bool>("laidOutAnew");       // the model is reset, not only repainted
+        QTest::addColumn<QList<int>>("quantities");  // as the model shows them afterwards
+        QTest::newRow("a quantity changed: cells repainted")
+            << "UPDATE ORDER_LINE SET QUANTITY = 7 WHERE ID_ORDER_LINE = 2" << false << QList<int>{10, 7, 1};
+        QTest::newRow("a line added: laid out anew")
+            << "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (2, 3, 4)" << true
+            << QList<int>{10, 2, 1, 4};
+        QTest::newRow("a line deleted: laid out anew")
+            << "DELETE FROM ORDER_LINE WHERE ID_ORDER_LINE = 1" << true << QList<int>{2, 1};
+        QTest::newRow("one deleted, one added: repainted, every row")
+            << "DELETE FROM ORDER_LINE WHERE ID_ORDER_LINE = 1; "
+               "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (2, 3, 4)"
+            << false << QList<int>{2, 1, 4};
+    }
+
+    // A renewal that finds as many rows with the same fields repaints the
+    // cells (every one of them) without laying the view out anew; any other
+    // resets the model. Either way the view shows what the store holds and
+    // the current line stays current.
+    void renewalKeepsTheViewsLayoutWhenTheShapeHolds()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, laidOutAnew);
+        QFETCH(QList<int>, quantities);
+        DataSet lines(QStringLiteral("aqOrderLine"));
+        lines.setSql({QStringLiteral("SELECT * FROM ORDER_LINE ORDER BY ID_ORDER_LINE")});
+        lines.setKeyField(QStringLiteral("ID_ORDER_LINE"));
+        DataSetModel model(&lines);
+        model.setFields({QStringLiteral("ID_ORDER_LINE"), QStringLiteral("QUANTITY")});
+        lines.open();
+        lines.setRow(1);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        for (const QString &statement : other.split(QStringLiteral("; ")))
+            QVERIFY(storeExec(statement));
+        QVERIFY(lines.renew());
+        QCOMPARE(resets.count(), laidOutAnew ? 1 : 0);
+        if (!laidOutAnew) {
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(changed.first().at(0).toModelIndex(), model.index(0, 0));
+            QCOMPARE(changed.first().at(1).toModelIndex(), model.index(model.rowCount() - 1, 1));
+        }
+        QList<int> shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown << model.index(r, 1).data().toInt();
+        QCOMPARE(shown, quantities);
+        QCOMPARE(lines.asInteger(QStringLiteral("ID_ORDER_LINE")), 2);
+        QCOMPARE(model.currentRow(), lines.row());
+    }
+
     void failingCalculationLeavesTheSetClosed()
     {
         DataSet goods(QStringLiteral("aqGoods"));
