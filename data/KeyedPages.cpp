@@ -49,12 +49,40 @@ void KeyedPages::readAllKeys()
     // Taken before the keys are read: a commit meanwhile is seen next time.
     const bool stale = source.changeStamp() != m_list.m_readStamp;
     rows.completeKeys(reader().keys(source, m_query, -1));
-    if (!stale || m_renewQueued)
+    if (stale)
+        queueRenewal();
+}
+
+void KeyedPages::readKeysTo(int row)
+{
+    RowBuffer &rows = m_list.m_rows;
+    if (!rows.isKeyed() || rows.hasAllKeys() || row < rows.knownKeys())
         return;
-    // The rest of the keys comes from another state of the store than the
-    // first ones: the list is complete in shape only until it is read anew,
-    // which may not happen here (a view drawing asks for rows), so it
-    // happens once control is back in the event loop.
+    const qsizetype limit = std::max<qsizetype>(qsizetype(row) + 1 + RowSource::PageSize, 2 * rows.knownKeys());
+    if (limit >= rows.size()) {
+        readAllKeys();
+        return;
+    }
+    const RowSource source(m_list.connection());
+    const bool stale = source.changeStamp() != m_list.m_readStamp;
+    const QList<qint64> first = reader().keys(source, m_query, limit);
+    // Fewer than asked for: the list ends there (records gone meanwhile).
+    rows.extendKeys(first, first.size() < limit);
+    if (stale)
+        queueRenewal();
+    // Short of the row still (the store changed since the list was opened
+    // and the keys known are left out of those read): the whole list.
+    if (row >= rows.knownKeys())
+        readAllKeys();
+}
+
+void KeyedPages::queueRenewal()
+{
+    if (m_renewQueued)
+        return;
+    // The list is complete in shape only until it is read anew, which may
+    // not happen here (a view drawing asks for rows), so it happens once
+    // control is back in the event loop.
     m_renewQueued = true;
     RecordList *list = &m_list;
     QMetaObject::invokeMethod(
@@ -75,9 +103,8 @@ void KeyedPages::readPage(int row)
 {
     RowBuffer &rows = m_list.m_rows;
     const QList<FieldDef> &fields = m_list.m_fields;
-    // A page past the keys listed: the rest of the list first.
-    if (std::min<int>(row - row % RowSource::PageSize + RowSource::PageSize, rows.size()) > rows.knownKeys())
-        readAllKeys();
+    // A page past the keys listed: the list up to it first.
+    readKeysTo(std::min<int>(row - row % RowSource::PageSize + RowSource::PageSize, rows.size()) - 1);
     const QList<int> page = rows.unreadPage(row, RowSource::PageSize);
     if (page.isEmpty())
         return;

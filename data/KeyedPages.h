@@ -40,6 +40,11 @@ public:
     // ones were read, the list is renewed once control is back in the event
     // loop (a view drawing may be what asked).
     void readAllKeys();
+    // Lists the keys at least up to `row`: a longer first part, twice the
+    // keys known at least, so that reading on through a long list a page at
+    // a time costs about as much as reading its keys once, and a row near
+    // the top never costs the keys of the whole list.
+    void readKeysTo(int row);
     // Reads the page of `row` when it is not read yet, with its calculated
     // fields; the rest of the keys first when the page lies past them.
     void readPage(int row);
@@ -50,6 +55,9 @@ public:
 
 private:
     const KeyReader &reader() const;
+    // The list is read anew once control is back in the event loop: keys
+    // read now continue a list read from another state of the store.
+    void queueRenewal();
 
     RecordList &m_list;
     std::shared_ptr<const KeyReader> m_reader;

@@ -308,6 +308,10 @@ void RecordList::refresh()
     // Back to the same record, without posting anything.
     if (!m_rows.isEmpty()) {
         const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
+        // Looked for where it stood first: a record deep in a long list is
+        // found without the keys of the whole list, unless it moved.
+        if (m_pages && key >= 0 && mark.key.isValid() && mark.row >= 0)
+            m_pages->readKeysTo(mark.row + RowSource::PageSize);
         int target = key >= 0 && mark.key.isValid() ? findRowInColumn(key, mark.key) : -1;
         if (target < 0 && mark.row >= 0 && mark.row < m_rows.size())
             target = mark.row;

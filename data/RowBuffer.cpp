@@ -26,6 +26,12 @@ void RowBuffer::setKeys(QList<qint64> keys, int count, int keyColumn)
 
 void RowBuffer::completeKeys(const QList<qint64> &all)
 {
+    extendKeys(all, true);
+}
+
+void RowBuffer::extendKeys(const QList<qint64> &first, bool whole)
+{
+    const QList<qint64> &all = first;
     if (!m_keyed || hasAllKeys())
         return;
     const qsizetype count = m_count;
@@ -46,7 +52,7 @@ void RowBuffer::completeKeys(const QList<qint64> &all)
                 m_keys.append(all.at(i));
         }
     }
-    while (m_keys.size() < count)
+    while (whole && m_keys.size() < count)
         m_keys.append(0);
     touchAll();
 }
@@ -90,11 +96,7 @@ void RowBuffer::setField(int row, int column, QVariant value)
 void RowBuffer::place(int row, QVariantList values)
 {
     this->row(row) = std::move(values);
-    // The key of a keyed row stays the one listed; the other columns change.
-    const ColumnIndex keyIndex = m_keyed ? m_indexes.value(m_keyColumn) : ColumnIndex();
     touchAll();
-    if (m_keyed && keyIndex.generation != 0)
-        m_indexes.insert(m_keyColumn, ColumnIndex{m_generation, keyIndex.index});
 }
 
 void RowBuffer::insert(int position, QVariantList values, qint64 key)
@@ -136,12 +138,23 @@ QList<int> RowBuffer::unreadPage(int row, int pageSize) const
 
 int RowBuffer::find(int column, const QVariant &value) const
 {
+    if (m_keyed && column == m_keyColumn) {
+        // The keys scanned: a keyed list may list a million of them, and an
+        // index of them would take many times the memory of the list.
+        const RowIndex::Key key = RowIndex::keyOf(value);
+        qint64 wanted = key.integer;
+        if (key.kind == RowIndex::Key::Real) {
+            if (key.real != double(qint64(key.real)))
+                return -1;
+            wanted = qint64(key.real);
+        } else if (key.kind != RowIndex::Key::Integer) {
+            return -1;
+        }
+        return int(m_keys.indexOf(wanted));
+    }
     ColumnIndex &ci = m_indexes[column];
     if (ci.generation != m_generation) {
-        if (m_keyed && column == m_keyColumn)
-            ci.index.buildKeys(m_keys);
-        else
-            ci.index.build(m_rows, column);
+        ci.index.build(m_rows, column);
         ci.generation = m_generation;
     }
     return ci.index.find(value);

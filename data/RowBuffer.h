@@ -22,7 +22,8 @@ namespace tarvo {
 // Search indexes map a column's values to the first row holding them. Each
 // is built at the first search after its column changed: setting one field
 // makes that column's index stale only, adding, removing or replacing rows
-// all of them; the key index of a keyed buffer follows its list of keys.
+// all of them. The key column of a keyed buffer is searched in its list of
+// keys, without an index.
 class RowBuffer
 {
 public:
@@ -36,6 +37,10 @@ public:
     // not fill (records gone since the count was taken) keep the key 0: no
     // record has it, so their rows read empty.
     void completeKeys(const QList<qint64> &all);
+    // A longer first part of the list of keys (`whole`: the whole list, as
+    // completeKeys): the keys known keep their places and the list grows
+    // with the next ones, up to the row count.
+    void extendKeys(const QList<qint64> &first, bool whole);
     void clear();
 
     int size() const { return m_keyed ? m_count : int(m_rows.size()); }

@@ -80,18 +80,6 @@ void RowIndex::build(const QList<QVariantList> &rows, int column)
         m_rows.insert(keyOf(rows[i].value(column)), int(i));
 }
 
-void RowIndex::buildKeys(const QList<qint64> &keys)
-{
-    m_rows.clear();
-    m_rows.reserve(keys.size());
-    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
-        Key k;
-        k.kind = Key::Integer;
-        k.integer = keys[i];
-        m_rows.insert(k, int(i));
-    }
-}
-
 void RowIndex::clear()
 {
     m_rows.clear();

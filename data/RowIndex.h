@@ -17,8 +17,6 @@ class RowIndex
 public:
     // Indexes `column` of `rows` (values in store form or plain ints/texts).
     void build(const QList<QVariantList> &rows, int column);
-    // Indexes a list of integer keys.
-    void buildKeys(const QList<qint64> &keys);
     void clear();
     // The first row whose value equals `value`; -1 when there is none.
     int find(const QVariant &value) const;

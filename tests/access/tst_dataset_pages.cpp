@@ -196,6 +196,10 @@ private Q_SLOTS:
         const int key = ds.fieldIndex(QStringLiteral("ID_ORDER"));
         QCOMPARE(ds.valueAt(DataSet::FirstKeys - 1, key).toLongLong(), stored[DataSet::FirstKeys - 1]);
         QCOMPARE(ds.knownKeyCount(), DataSet::FirstKeys);
+        // A row just past them: a first part twice as long, not the whole.
+        QCOMPARE(ds.valueAt(DataSet::FirstKeys + 10, key).toLongLong(), stored[DataSet::FirstKeys + 10]);
+        QCOMPARE(ds.knownKeyCount(), 2 * DataSet::FirstKeys);
+        QCOMPARE(keysOf(ds).mid(0, 2 * DataSet::FirstKeys), stored.mid(0, 2 * DataSet::FirstKeys));
         // A row past them: the whole list, in the store's order.
         QCOMPARE(ds.valueAt(LongOrders - 1, key).toLongLong(), stored.last());
         QCOMPARE(ds.knownKeyCount(), LongOrders);
@@ -307,21 +311,31 @@ private Q_SLOTS:
         QCOMPARE(keysOf(ds), storedKeys(QStringLiteral("SELECT ID_ORDER FROM \"ORDER\" ORDER BY ID_ORDER DESC")));
     }
 
-    // The current record stays current through a renewal, by its key.
+    void renewKeepsTheCurrentRecord_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("among the first keys") << 10;
+        QTest::newRow("past them") << DataSet::FirstKeys + 44;
+    }
+
+    // The current record stays current through a renewal, by its key, found
+    // near where it stood: the keys of the whole list are not read for it.
     void renewKeepsTheCurrentRecord()
     {
+        QFETCH(int, row);
         QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
         const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
         DataSet ds(QStringLiteral("aqOrders"));
         openLongList(ds, std::make_shared<const KeyReader>());
-        ds.setRow(10);
+        ds.setRow(row);
         QVERIFY(!ds.renew());
         QVERIFY(test::otherExec(QStringLiteral("INSERT INTO \"ORDER\" (DATE) VALUES ('2031-01-01')")));
         QVERIFY(ds.isStale());
         QVERIFY(ds.renew());
-        QCOMPARE(ds.row(), 11);
-        QCOMPARE(ds.value(QStringLiteral("ID_ORDER")).toLongLong(), stored[10]);
+        QCOMPARE(ds.row(), row + 1);
+        QCOMPARE(ds.value(QStringLiteral("ID_ORDER")).toLongLong(), stored[row]);
         QCOMPARE(ds.rowCount(), LongOrders + 1);
+        QVERIFY(ds.knownKeyCount() < ds.rowCount());
     }
 
 private:
