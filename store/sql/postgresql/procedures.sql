@@ -24,11 +24,11 @@ SELECT NULL::text AS P_FIO, NULL::text AS P_ADDRESS, NULL::text AS P_PHONE, NULL
 
 CREATE FUNCTION Distributor_Insert_Run() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
-    phone text := coalesce(nullif(NEW.P_PHONE, ''), '<Нет телефона>');
+    v_phone text := coalesce(nullif(NEW.P_PHONE, ''), '<Нет телефона>');
 BEGIN
-    PERFORM tarvo_check_distributor(NEW.P_FIO, NEW.P_ADDRESS, phone);
+    PERFORM tarvo_check_distributor(NEW.P_FIO, NEW.P_ADDRESS, v_phone);
     INSERT INTO DISTRIBUTOR (FIO, ADDRESS, PHONE, BIRTHDAY)
-    VALUES (NEW.P_FIO, NEW.P_ADDRESS, phone,
+    VALUES (NEW.P_FIO, NEW.P_ADDRESS, v_phone,
             tarvo_iso_date(NEW.P_BIRTHDAY, false,
                            'Поле «Дата рождения» должно содержать дату в виде ГГГГ-ММ-ДД',
                            'Дата рождения должна быть от 01.01.1900 до 31.12.9999'));
@@ -45,16 +45,16 @@ SELECT NULL::text AS P_FIO, NULL::text AS P_ADDRESS, NULL::text AS P_PHONE, NULL
 
 CREATE FUNCTION Distributor_Update_Run() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
-    phone text := coalesce(nullif(NEW.P_PHONE, ''), '<Нет телефона>');
+    v_phone text := coalesce(nullif(NEW.P_PHONE, ''), '<Нет телефона>');
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM DISTRIBUTOR WHERE ID_DISTRIBUTOR = NEW.P_ID_DISTRIBUTOR) THEN
         RAISE EXCEPTION 'Дистрибьютор с таким кодом не найден';
     END IF;
-    PERFORM tarvo_check_distributor(NEW.P_FIO, NEW.P_ADDRESS, phone);
+    PERFORM tarvo_check_distributor(NEW.P_FIO, NEW.P_ADDRESS, v_phone);
     UPDATE DISTRIBUTOR
        SET FIO = NEW.P_FIO,
            ADDRESS = NEW.P_ADDRESS,
-           PHONE = phone,
+           PHONE = v_phone,
            BIRTHDAY = tarvo_iso_date(NEW.P_BIRTHDAY, false,
                                      'Поле «Дата рождения» должно содержать дату в виде ГГГГ-ММ-ДД',
                                      'Дата рождения должна быть от 01.01.1900 до 31.12.9999')
@@ -90,37 +90,37 @@ FOR EACH ROW EXECUTE FUNCTION Distributor_Delete_Run();
 CREATE FUNCTION GOOD_Write(p_name text, p_price text, p_nsp text, p_id bigint) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-    s text := trim(p_price);
-    units text;
-    decimals text;
-    price bigint;
-    flag smallint;
+    v_text text := trim(p_price);
+    v_units text;
+    v_decimals text;
+    v_price bigint;
+    v_flag smallint;
 BEGIN
-    IF s IS NULL THEN
+    IF v_text IS NULL THEN
         RAISE EXCEPTION 'Не указана цена товара';
     END IF;
-    IF s LIKE '-%' THEN
+    IF v_text LIKE '-%' THEN
         RAISE EXCEPTION 'Цена товара не может быть отрицательной';
     END IF;
-    units := split_part(s, '.', 1);
-    decimals := CASE WHEN position('.' IN s) > 0 THEN substr(s, position('.' IN s) + 1) ELSE '' END;
-    IF units || decimals = '' OR units !~ '^[0-9]*$' OR decimals !~ '^[0-9]*$' THEN
+    v_units := split_part(v_text, '.', 1);
+    v_decimals := CASE WHEN position('.' IN v_text) > 0 THEN substr(v_text, position('.' IN v_text) + 1) ELSE '' END;
+    IF v_units || v_decimals = '' OR v_units !~ '^[0-9]*$' OR v_decimals !~ '^[0-9]*$' THEN
         RAISE EXCEPTION 'Цена товара должна быть числом';
     END IF;
-    IF length(ltrim(units, '0')) > 6 THEN
+    IF length(ltrim(v_units, '0')) > 6 THEN
         RAISE EXCEPTION 'Цена товара не может превышать 900 000 руб.';
     END IF;
-    IF length(rtrim(decimals, '0')) > 4 THEN
+    IF length(rtrim(v_decimals, '0')) > 4 THEN
         RAISE EXCEPTION 'Цена товара может иметь не более четырёх знаков после запятой';
     END IF;
-    price := coalesce(nullif(units, '')::bigint, 0) * 10000 + substr(decimals || '0000', 1, 4)::bigint;
+    v_price := coalesce(nullif(v_units, '')::bigint, 0) * 10000 + substr(v_decimals || '0000', 1, 4)::bigint;
     -- Any other flag is left NULL, for the rule of GOOD to refuse after it
     -- has checked the name, as in the file.
-    flag := CASE lower(trim(p_nsp)) WHEN '1' THEN 1 WHEN 'true' THEN 1 WHEN '0' THEN 0 WHEN 'false' THEN 0 END;
+    v_flag := CASE lower(trim(p_nsp)) WHEN '1' THEN 1 WHEN 'true' THEN 1 WHEN '0' THEN 0 WHEN 'false' THEN 0 END;
     IF p_id IS NULL THEN
-        INSERT INTO GOOD (GOOD_NAME, PRICE, NsP) VALUES (p_name, price, flag);
+        INSERT INTO GOOD (GOOD_NAME, PRICE, NsP) VALUES (p_name, v_price, v_flag);
     ELSE
-        UPDATE GOOD SET GOOD_NAME = p_name, PRICE = price, NsP = flag WHERE ID_GOOD = p_id;
+        UPDATE GOOD SET GOOD_NAME = p_name, PRICE = v_price, NsP = v_flag WHERE ID_GOOD = p_id;
     END IF;
 END $$;
 

@@ -1,0 +1,212 @@
+// The store on a PostgreSQL server (tests/pg-cluster.sh starts one for the
+// tests): its definition loads, holds the file's version, refuses what the
+// file refuses with the same messages (the shared table RefusalCases.h),
+// its stored queries give the file's rows, and its lists sort in the
+// program's Russian order.
+
+#include "tests/common/TestMain.h"
+#include "RefusalCases.h"
+#include "ServerFixture.h"
+#include "StoreFixture.h"
+
+#include "data/Collation.h"
+#include "store/Store.h"
+#include "store/StoreError.h"
+#include "store/StoreServer.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The same rows written into a store: through the procedures, lines
+// directly, as the program writes them (the rows RefusalCases.h describes).
+template <typename Fixture>
+void writeRefusalRows(Fixture &f)
+{
+    QCOMPARE(f.addDistributor(QStringLiteral("Иванов")), 1);
+    QCOMPARE(f.addDistributor(QStringLiteral("Петров")), 2);
+    QCOMPARE(f.addGood(QStringLiteral("Шампунь"), 150.50, true), 1);
+    QCOMPARE(f.addGood(QStringLiteral("Хлеб"), 32.50, false), 2);
+    QCOMPARE(f.addOrder(StoreFixture::monthStart(-3).addDays(4), 1), 1);
+    QCOMPARE(f.addLine(1, 1, 2), 1);
+    QCOMPARE(f.addOrder(QDate::currentDate(), 1), 2);
+    QCOMPARE(f.addLine(2, 1, 1), 2);
+    QCOMPARE(f.addOrder(StoreFixture::monthStart(-2).addDays(3), 1), 3);
+    QCOMPARE(f.addLine(3, 1, 3), 3);
+    QCOMPARE(f.call(QStringLiteral("Add_Avans")), QString());
+    QCOMPARE(f.call(QStringLiteral("Add_Avans")), QString());
+}
+
+// A value as both engines' rows are compared: a date as its ISO text, a
+// number as its shortest decimal text.
+QString cell(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+template <typename Result>
+QStringList rowsOf(const Result &r)
+{
+    QStringList out;
+    QStringList names;
+    for (const QString &c : r.columns)
+        names << c.toLower();
+    out << names.join(QLatin1Char('|'));
+    for (const QVariantList &row : r.rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << cell(v);
+        out << cells.join(QLatin1Char('|'));
+    }
+    if (!r.error.isEmpty())
+        out << QStringLiteral("error: ") + r.error;
+    return out;
+}
+
+} // namespace
+
+class TestStoreServerRules : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerFixture> f;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<ServerFixture>();
+        QVERIFY2(f->error().isEmpty(), qPrintable(f->error()));
+    }
+    void cleanup() { f.reset(); }
+
+    // The definition's version is the file's: a store of either engine with
+    // the same tables and rules says the same number.
+    void versionIsTheFiles() { QCOMPARE(tarvo::store::server::version(f->db()), tarvo::store::schemaVersion()); }
+
+    // The definition is laid in one transaction: laid again over a store it
+    // fails on the first object that exists, and the store keeps its rows.
+    void definitionLaidOnceAndWhole()
+    {
+        QCOMPARE(f->addDistributor(QStringLiteral("Иванов")), 1);
+        const QString before = f->snapshot();
+        const QString failure = StoreFixture::failureOf([this] { tarvo::store::server::create(f->db()); });
+        QVERIFY2(failure.contains(QLatin1String("already exists")) || failure.contains(QLatin1String("уже существует")),
+                 qPrintable(failure));
+        QCOMPARE(f->snapshot(), before);
+        QCOMPARE(f->call(QStringLiteral("Distributor_Insert"), {QStringLiteral("Петров"), QString(), QString(),
+                                                                 QString()}),
+                 QString());
+    }
+
+    // Every refusal of the file's table, with the file's message (or where
+    // the server's own types act first, as the case says), and nothing
+    // written.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code");
+        for (const RefusalCase &c : refusalCases()) {
+            if (c.onServer)
+                QTest::newRow(qPrintable(c.name)) << c.sql << c.params << c.expectedOnServer() << c.serverCode;
+        }
+    }
+    void refusals()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(QString, message);
+        QFETCH(QString, code);
+
+        writeRefusalRows(*f);
+        QCOMPARE(f->scalar(QStringLiteral("SELECT DISTINCT Lock FROM V_ORDER")).toDate(), StoreFixture::monthStart(-1));
+
+        const QString before = f->snapshot();
+        const auto r = f->exec(sql, params);
+        if (code.isEmpty()) {
+            QCOMPARE(r.error, message);
+        } else {
+            QVERIFY2(!r.error.isEmpty(), "the server took the statement");
+            QCOMPARE(r.code, code);
+        }
+        QCOMPARE(f->snapshot(), before);
+    }
+
+    // The stored queries give the file's rows from the same writes: the
+    // same columns (the server's names in lower case) and values.
+    void queriesAsInTheFile_data()
+    {
+        QTest::addColumn<QString>("sql");
+        for (const char *name : {"V_ORDER", "V_AVANS", "V_Get_Old", "V_Periods", "V_Setup", "V_Distributor_Check"})
+            QTest::newRow(name) << QStringLiteral("SELECT * FROM %1").arg(QLatin1String(name));
+        // Nothing is due while both closed months are advanced; one rolled
+        // back is due again.
+        QTest::newRow("V_Get_new after DElete_Avans") << QStringLiteral("SELECT * FROM V_Get_new");
+    }
+    void queriesAsInTheFile()
+    {
+        QFETCH(QString, sql);
+        StoreFixture file;
+        QVERIFY2(file.error().isEmpty(), qPrintable(file.error()));
+        writeRefusalRows(file);
+        writeRefusalRows(*f);
+        // An odd rate, a good now taxed, a distributor and an order changed
+        // through the procedures.
+        const QString today = StoreFixture::iso(QDate::currentDate());
+        for (const QString &sqlWrite :
+             {QStringLiteral("UPDATE SETUP SET NsP = 555, OurName = 'ООО «Тарво»'"),
+              QStringLiteral("INSERT INTO Good_Update VALUES ('Хлеб ржаной', '32.5', 1, 2)"),
+              QStringLiteral("INSERT INTO Distributor_Update VALUES ('Петров П.', 'Тверь', '', '1980-02-29', 2)"),
+              QStringLiteral("INSERT INTO Order_Update VALUES ('%1', 2, 2)").arg(today)}) {
+            QCOMPARE(file.query(sqlWrite).error, QString());
+            QCOMPARE(f->exec(sqlWrite).error, QString());
+        }
+        QCOMPARE(file.addLine(2, 2, 3), 4);
+        QCOMPARE(f->addLine(2, 2, 3), 4);
+        if (QTest::currentDataTag() == QLatin1String("V_Get_new after DElete_Avans")) {
+            QCOMPARE(file.call(QStringLiteral("DElete_Avans")), QString());
+            QCOMPARE(f->call(QStringLiteral("DElete_Avans")), QString());
+        }
+        const QStringList expected = rowsOf(file.query(sql));
+        QVERIFY(expected.size() > 1);
+        QCOMPARE(rowsOf(f->exec(sql)), expected);
+    }
+
+    // A list sorted by name with "collate NOCASE" comes out of the server in
+    // the program's Russian order: case does not count, Ё beside Е,
+    // Cyrillic before Latin.
+    void namesInRussianOrder()
+    {
+        const QStringList names{QStringLiteral("Яблоко"), QStringLiteral("ель"),   QStringLiteral("Ёлка"),
+                                QStringLiteral("zeta"),   QStringLiteral("елка"),  QStringLiteral("Еж"),
+                                QStringLiteral("Alpha"),  QStringLiteral("абрикос"), QStringLiteral("Жук"),
+                                QStringLiteral("10"),     QStringLiteral("9"),     QStringLiteral("ёж")};
+        for (const QString &name : names)
+            QCOMPARE(f->addDistributor(name) > 0, true);
+        const auto r = f->exec(QStringLiteral("SELECT FIO FROM DISTRIBUTOR ORDER BY FIO collate NOCASE"));
+        QCOMPARE(r.error, QString());
+        QStringList sorted;
+        for (const QVariantList &row : r.rows)
+            sorted << row.first().toString();
+        QCOMPARE(sorted.size(), names.size());
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+            return tarvo::collation::compare(a, b) < 0;
+        });
+        QCOMPARE(sorted, expected);
+    }
+};
+
+TARVO_TEST_CORE_MAIN(TestStoreServerRules)
+#include "tst_store_server_rules.moc"
