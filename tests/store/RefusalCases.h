@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -350,4 +351,23 @@ inline QList<RefusalCase> refusalCases()
         "Реквизиты должны быть текстом без нулевых символов")
         .fileOnly(); // a byte string arrives as its hexadecimal text
     return cases;
+}
+
+// Writes the rows the cases run on into a store of either engine: through
+// the procedures, lines directly, as the program writes them.
+template <typename Fixture>
+void writeRefusalRows(Fixture &f)
+{
+    QCOMPARE(f.addDistributor(QStringLiteral("Иванов")), 1);
+    QCOMPARE(f.addDistributor(QStringLiteral("Петров")), 2);
+    QCOMPARE(f.addGood(QStringLiteral("Шампунь"), 150.50, true), 1);
+    QCOMPARE(f.addGood(QStringLiteral("Хлеб"), 32.50, false), 2);
+    QCOMPARE(f.addOrder(StoreFixture::monthStart(-3).addDays(4), 1), 1);
+    QCOMPARE(f.addLine(1, 1, 2), 1);
+    QCOMPARE(f.addOrder(QDate::currentDate(), 1), 2);
+    QCOMPARE(f.addLine(2, 1, 1), 2);
+    QCOMPARE(f.addOrder(StoreFixture::monthStart(-2).addDays(3), 1), 3);
+    QCOMPARE(f.addLine(3, 1, 3), 3);
+    QCOMPARE(f.call(QStringLiteral("Add_Avans")), QString());
+    QCOMPARE(f.call(QStringLiteral("Add_Avans")), QString());
 }

@@ -230,6 +230,25 @@ int ServerFixture::addLine(int order, int good, int quantity)
                     "SELECT max(ID_ORDER_LINE) FROM ORDER_LINE");
 }
 
+void ServerFixture::setRate(qint64 tenThousandths)
+{
+    const QString e = exec(QStringLiteral("UPDATE SETUP SET NsP = ?"), {tenThousandths}).error;
+    if (!e.isEmpty())
+        QTest::qFail(qPrintable(e), __FILE__, __LINE__);
+}
+
+QString ServerFixture::insertAdvanceUnchecked(const QString &date, qint64 summa) const
+{
+    // The replica role fires no ordinary trigger (the tests' user is the
+    // server's superuser, who may set it).
+    Result r = exec(QStringLiteral("SET session_replication_role = replica"));
+    if (!r.error.isEmpty())
+        return r.error;
+    r = exec(QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES (CAST(? AS date), ?)"), {date, summa});
+    const Result restored = exec(QStringLiteral("SET session_replication_role = DEFAULT"));
+    return !r.error.isEmpty() ? r.error : restored.error;
+}
+
 QString ServerFixture::snapshot() const
 {
     QString out;

@@ -52,6 +52,13 @@ public:
     int addOrder(const QDate &date, int distributor);
     int addLine(int order, int good, int quantity);
 
+    // Sets the tax rate in ten-thousandths (500 is 0.05).
+    void setRate(qint64 tenThousandths);
+    // Writes an advance as an older store may hold one, past the rule that
+    // only Add_Avans writes advances (the session's triggers are off for
+    // this one insert); returns the server's message, empty on success.
+    QString insertAdvanceUnchecked(const QString &date, qint64 summa) const;
+
     // Every row of every table: equal snapshots mean nothing was written.
     QString snapshot() const;
 

@@ -44,18 +44,9 @@ private slots:
         QFETCH(QVariantList, params);
         QFETCH(QString, message);
 
-        QCOMPARE(f->addDistributor(QStringLiteral("Иванов")), 1);
-        QCOMPARE(f->addDistributor(QStringLiteral("Петров")), 2);
-        QCOMPARE(f->addGood(QStringLiteral("Шампунь"), 150.50, true), 1);
-        QCOMPARE(f->addGood(QStringLiteral("Хлеб"), 32.50, false), 2);
-        QCOMPARE(f->addOrder(StoreFixture::monthStart(-3).addDays(4), 1), 1);
-        QCOMPARE(f->addLine(1, 1, 2), 1);
-        QCOMPARE(f->addOrder(QDate::currentDate(), 1), 2);
-        QCOMPARE(f->addLine(2, 1, 1), 2);
-        QCOMPARE(f->addOrder(StoreFixture::monthStart(-2).addDays(3), 1), 3);
-        QCOMPARE(f->addLine(3, 1, 3), 3);
-        QCOMPARE(f->call(QStringLiteral("Add_Avans")), QString());
-        QCOMPARE(f->call(QStringLiteral("Add_Avans")), QString());
+        writeRefusalRows(*f);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(lock().toString(), StoreFixture::iso(StoreFixture::monthStart(-1)));
 
         const QString before = f->snapshot();

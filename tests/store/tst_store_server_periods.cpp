@@ -1,11 +1,12 @@
 // The closed period on a PostgreSQL server, written by two workstations at
 // once: one writes an order or a line of last month while the other accrues
-// last month's advance. Every interleaving of the two sessions' statements
-// runs; a statement that waits for the other session's lock is left waiting
-// (seen in pg_locks, not guessed by a pause) and the schedule goes on with
-// the other session until it is let through. Whatever the order, the line is
-// either refused as closed or counted in the advance: rolled back and
-// accrued again, the advance comes to the same sum.
+// last month's advance, or rolls it back. Every interleaving of the two
+// sessions' statements runs; a statement that waits for the other session's
+// lock is left waiting (seen in pg_locks, not guessed by a pause) and the
+// schedule goes on with the other session until it is let through.
+// Whatever the order, a line is either refused as closed or counted in the
+// advance: rolled back and accrued again, the advance comes to the same
+// sum; and a month being opened again takes the line once it is open.
 
 #include "tests/common/TestMain.h"
 #include "ServerFixture.h"
@@ -317,6 +318,74 @@ private slots:
         QCOMPARE(due.rows.size(), 1);
         QCOMPARE(due.rows.first().at(0).toDate(), StoreFixture::monthStart(-1));
         QCOMPARE(due.rows.first().at(1).toLongLong(), advance.rows.first().at(1).toLongLong());
+    }
+    // Last month is closed by its advance while one session rolls the
+    // advance back: a write that came first is refused, a write that came
+    // after waits for the rollback and is taken.
+    void writerAndRollback_data()
+    {
+        QTest::addColumn<QStringList>("aSteps");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("counted");
+
+        const QString lastMonth = StoreFixture::iso(StoreFixture::monthStart(-1).addDays(9));
+        const QString commit = QStringLiteral("COMMIT");
+        struct Writer
+        {
+            const char *name;
+            QStringList steps;
+            QString refusal;
+            QString count;
+        };
+        const Writer writers[] = {
+            {"line added",
+             {QStringLiteral("INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (1, 1, 5)"), commit},
+             Closed + QStringLiteral("строку заказа этого периода добавить нельзя"),
+             QStringLiteral("SELECT count(*) FROM ORDER_LINE")},
+            {"order added", {QStringLiteral("INSERT INTO Order_Insert VALUES ('%1', 1)").arg(lastMonth), commit},
+             Closed + QStringLiteral("заказ с такой датой добавить нельзя"),
+             QStringLiteral("SELECT count(*) FROM \"ORDER\"")},
+        };
+        for (const Writer &w : writers) {
+            QStringList orders;
+            interleavings(QString(), int(w.steps.size()), 2, &orders);
+            for (const QString &order : orders) {
+                const bool refused = order.indexOf(QLatin1Char('a')) < order.indexOf(QLatin1Char('b'));
+                QTest::addRow("%s %s", w.name, qPrintable(order))
+                    << w.steps << order << (refused ? w.refusal : QString()) << w.count << (refused ? 1 : 2);
+            }
+        }
+    }
+    void writerAndRollback()
+    {
+        QFETCH(QStringList, aSteps);
+        QFETCH(QString, order);
+        QFETCH(QString, refusal);
+        QFETCH(QString, count);
+        QFETCH(int, counted);
+
+        ServerFixture f;
+        QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
+        QCOMPARE(f.addDistributor(QStringLiteral("Иванов")), 1);
+        QCOMPARE(f.addGood(QStringLiteral("Шампунь"), 150.50, true), 1);
+        QCOMPARE(f.addOrder(StoreFixture::monthStart(-1).addDays(2), 1), 1);
+        QCOMPARE(f.addLine(1, 1, 2), 1);
+        QCOMPARE(f.call(QStringLiteral("Add_Avans")), QString());
+        {
+            Session a(f, QStringLiteral("session-a"));
+            Session b(f, QStringLiteral("session-b"));
+            QVERIFY2(a.openError().isEmpty(), qPrintable(a.openError()));
+            QVERIFY2(b.openError().isEmpty(), qPrintable(b.openError()));
+            Schedule schedule(f, a, b);
+            QVERIFY(schedule.run(order, aSteps,
+                                 {QStringLiteral("INSERT INTO DElete_Avans DEFAULT VALUES"), QStringLiteral("COMMIT")}));
+            QCOMPARE(a.refusal(), refusal);
+            QCOMPARE(b.refusal(), QString());
+        }
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM AVANS")).toInt(), 0);
+        QCOMPARE(f.scalar(count).toInt(), counted);
     }
 };
 

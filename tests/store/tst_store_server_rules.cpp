@@ -1,13 +1,15 @@
 // The store on a PostgreSQL server (tests/pg-cluster.sh starts one for the
 // tests): its definition loads, holds the file's version, refuses what the
 // file refuses with the same messages (the shared table RefusalCases.h),
-// its stored queries give the file's rows, and its lists sort in the
-// program's Russian order.
+// stores and shows values as the file does (StoredValueCases.h), its stored
+// queries give the file's rows, and its lists sort in the program's Russian
+// order.
 
 #include "tests/common/TestMain.h"
 #include "RefusalCases.h"
 #include "ServerFixture.h"
 #include "StoreFixture.h"
+#include "StoredValueCases.h"
 
 #include "data/Collation.h"
 #include "store/Store.h"
@@ -20,25 +22,6 @@
 #include <memory>
 
 namespace {
-
-// The same rows written into a store: through the procedures, lines
-// directly, as the program writes them (the rows RefusalCases.h describes).
-template <typename Fixture>
-void writeRefusalRows(Fixture &f)
-{
-    QCOMPARE(f.addDistributor(QStringLiteral("Иванов")), 1);
-    QCOMPARE(f.addDistributor(QStringLiteral("Петров")), 2);
-    QCOMPARE(f.addGood(QStringLiteral("Шампунь"), 150.50, true), 1);
-    QCOMPARE(f.addGood(QStringLiteral("Хлеб"), 32.50, false), 2);
-    QCOMPARE(f.addOrder(StoreFixture::monthStart(-3).addDays(4), 1), 1);
-    QCOMPARE(f.addLine(1, 1, 2), 1);
-    QCOMPARE(f.addOrder(QDate::currentDate(), 1), 2);
-    QCOMPARE(f.addLine(2, 1, 1), 2);
-    QCOMPARE(f.addOrder(StoreFixture::monthStart(-2).addDays(3), 1), 3);
-    QCOMPARE(f.addLine(3, 1, 3), 3);
-    QCOMPARE(f.call(QStringLiteral("Add_Avans")), QString());
-    QCOMPARE(f.call(QStringLiteral("Add_Avans")), QString());
-}
 
 // A value as both engines' rows are compared: a date as its ISO text, a
 // number as its shortest decimal text.
@@ -130,6 +113,8 @@ private slots:
         QFETCH(QString, code);
 
         writeRefusalRows(*f);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(f->scalar(QStringLiteral("SELECT DISTINCT Lock FROM V_ORDER")).toDate(), StoreFixture::monthStart(-1));
 
         const QString before = f->snapshot();
@@ -141,6 +126,91 @@ private slots:
             QCOMPARE(r.code, code);
         }
         QCOMPARE(f->snapshot(), before);
+    }
+
+    void goodPrices_data()
+    {
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<qint64>("stored");
+        for (const PriceCase &c : goodPriceCases())
+            QTest::newRow(c.name) << c.price << c.stored;
+    }
+    void goodPrices()
+    {
+        QFETCH(QVariant, price);
+        QFETCH(qint64, stored);
+        const QString stock = QStringLiteral("SELECT PRICE, NsP FROM GOOD");
+        QCOMPARE(f->call(QStringLiteral("Good_Insert"), {QStringLiteral("Товар"), price, true}), QString());
+        QCOMPARE(rowsOf(f->exec(stock)), (QStringList{QStringLiteral("price|nsp"), QStringLiteral("%1|1").arg(stored)}));
+
+        QCOMPARE(f->call(QStringLiteral("Good_Update"), {QStringLiteral("Товар"), QStringLiteral("1.5"), false, 1}),
+                 QString());
+        QCOMPARE(f->call(QStringLiteral("Good_Update"), {QStringLiteral("Товар"), price, false, 1}), QString());
+        QCOMPARE(rowsOf(f->exec(stock)), (QStringList{QStringLiteral("price|nsp"), QStringLiteral("%1|0").arg(stored)}));
+    }
+
+    void dateLimits_data()
+    {
+        QTest::addColumn<QString>("date");
+        for (const DateCase &c : dateLimitCases())
+            QTest::newRow(c.name) << QString::fromLatin1(c.date);
+    }
+    void dateLimits()
+    {
+        QFETCH(QString, date);
+        QCOMPARE(f->call(QStringLiteral("Distributor_Insert"),
+                         {QStringLiteral("Иванов"), QStringLiteral("адрес"), QString(), date}),
+                 QString());
+        QCOMPARE(f->call(QStringLiteral("Order_Insert"), {date, 1}), QString());
+        QCOMPARE(rowsOf(f->exec(QStringLiteral("SELECT BIRTHDAY, DATE FROM DISTRIBUTOR, \"ORDER\""))),
+                 (QStringList{QStringLiteral("birthday|date"), date + QLatin1Char('|') + date}));
+    }
+
+    void periods_data()
+    {
+        QTest::addColumn<QString>("orderDate");
+        QTest::addColumn<QString>("advanceDate");
+        QTest::addColumn<QDate>("firstStart");
+        for (const PeriodCase &c : periodCases())
+            QTest::newRow(c.name) << QString::fromLatin1(c.orderDate) << QString::fromLatin1(c.advanceDate)
+                                  << c.firstStart;
+    }
+    void periods()
+    {
+        QFETCH(QString, orderDate);
+        QFETCH(QString, advanceDate);
+        QFETCH(QDate, firstStart);
+        if (!orderDate.isEmpty())
+            f->addOrder(QDate::fromString(orderDate, Qt::ISODate), f->addDistributor(QStringLiteral("Иванов")));
+        if (!advanceDate.isEmpty())
+            QCOMPARE(f->insertAdvanceUnchecked(advanceDate, 1), QString());
+
+        const QDate today = QDate::currentDate();
+        const QDate current(today.year(), (today.month() - 1) / 3 * 3 + 1, 1);
+        QStringList expected{QStringLiteral("period|start|finish")};
+        for (QDate start = firstStart.isValid() ? firstStart : current; start <= current;
+             start = start.addMonths(3)) {
+            expected << QStringLiteral("%1 квартал %2 г.|%3|%4")
+                            .arg((start.month() + 2) / 3)
+                            .arg(start.year())
+                            .arg(StoreFixture::iso(start), StoreFixture::iso(start.addMonths(3).addDays(-1)));
+        }
+        QCOMPARE(rowsOf(f->exec(QStringLiteral("select * from V_Periods"))), expected);
+    }
+
+    void setupRateText_data()
+    {
+        QTest::addColumn<qint64>("rate");
+        QTest::addColumn<QString>("text");
+        for (const RateTextCase &c : rateTextCases())
+            QTest::newRow(c.name) << c.rate << QString::fromLatin1(c.text);
+    }
+    void setupRateText()
+    {
+        QFETCH(qint64, rate);
+        QFETCH(QString, text);
+        f->setRate(rate);
+        QCOMPARE(f->scalar(QStringLiteral("SELECT NspVal FROM V_Setup")).toString(), text);
     }
 
     // The stored queries give the file's rows from the same writes: the
@@ -161,6 +231,8 @@ private slots:
         QVERIFY2(file.error().isEmpty(), qPrintable(file.error()));
         writeRefusalRows(file);
         writeRefusalRows(*f);
+        if (QTest::currentTestFailed())
+            return;
         // An odd rate, a good now taxed, a distributor and an order changed
         // through the procedures.
         const QString today = StoreFixture::iso(QDate::currentDate());
