@@ -31,34 +31,53 @@ fi
 AS=""
 if [ "$(id -u)" -eq 0 ]; then AS="runuser -u postgres --"; fi
 
+# Stops the cluster of DIR, wherever it lives, and removes its folders.
+stop_cluster() {
+    base="$DIR"
+    if [ -f "$DIR/elsewhere" ]; then base="$(cat "$DIR/elsewhere")"; fi
+    if [ -f "$base/data/postmaster.pid" ]; then
+        $AS "$BIN/pg_ctl" -D "$base/data" -m fast -w stop >/dev/null 2>&1 ||
+            $AS "$BIN/pg_ctl" -D "$base/data" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
+    if [ "$base" != "$DIR" ]; then rm -rf "$base"; fi
+    rm -rf "$DIR"
+}
+
 case "$ACTION" in
 start)
     # A cluster left by a run that was stopped midway goes first.
-    if [ -f "$DIR/data/postmaster.pid" ]; then
-        $AS "$BIN/pg_ctl" -D "$DIR/data" -m immediate stop >/dev/null 2>&1 || true
-    fi
-    rm -rf "$DIR"
-    mkdir -p "$DIR/data" "$DIR/socket"
+    stop_cluster
+    mkdir -p "$DIR"
     chmod 755 "$DIR"
-    if [ -n "$AS" ]; then chown postgres "$DIR/data" "$DIR/socket"; fi
-    $AS "$BIN/initdb" -D "$DIR/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 || {
+    # The server's user must reach its folders, and a socket's path has at
+    # most 107 bytes: where the build tree is out of the user's reach (a
+    # home folder only root enters) or too deep, the cluster lives in a
+    # temporary folder, DIR/socket links to its socket folder and
+    # DIR/elsewhere names it for the stop.
+    BASE="$DIR"
+    if [ ${#DIR} -gt 80 ] || { [ -n "$AS" ] && ! $AS test -x "$DIR"; }; then
+        BASE="$(mktemp -d /tmp/tarvo-pg.XXXXXX)"
+        chmod 755 "$BASE"
+        echo "$BASE" >"$DIR/elsewhere"
+        ln -s "$BASE/socket" "$DIR/socket"
+    fi
+    mkdir -p "$BASE/data" "$BASE/socket"
+    if [ -n "$AS" ]; then chown postgres "$BASE/data" "$BASE/socket"; fi
+    $AS "$BIN/initdb" -D "$BASE/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 || {
         cat "$DIR/initdb.log" >&2
         exit 1
     }
     # A test's cluster needs no durability: no disk syncs.
-    $AS "$BIN/pg_ctl" -D "$DIR/data" -w -l "$DIR/socket/server.log" \
-        -o "-k $DIR/socket -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    $AS "$BIN/pg_ctl" -D "$BASE/data" -w -l "$BASE/socket/server.log" \
+        -o "-k $BASE/socket -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
         start >/dev/null || {
-        cat "$DIR/socket/server.log" >&2
+        cat "$BASE/socket/server.log" >&2
         exit 1
     }
-    echo "pg-cluster.sh: server on $DIR/socket"
+    echo "pg-cluster.sh: server on $BASE/socket"
     ;;
 stop)
-    if [ -f "$DIR/data/postmaster.pid" ]; then
-        $AS "$BIN/pg_ctl" -D "$DIR/data" -m fast -w stop >/dev/null
-    fi
-    rm -rf "$DIR"
+    stop_cluster
     ;;
 *)
     echo "pg-cluster.sh: start|stop DIR" >&2

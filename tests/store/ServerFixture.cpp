@@ -5,6 +5,7 @@
 #include "store/StoreServer.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,7 +83,11 @@ QString templateDatabase(QString *error)
 
 QString ServerFixture::socketFolder()
 {
-    return qEnvironmentVariable("TARVO_PG_SOCKET");
+    // The folder itself where the name is a link to it (a cluster outside
+    // the build tree): a socket's path is short, and the link's may be not.
+    const QString named = qEnvironmentVariable("TARVO_PG_SOCKET");
+    const QString folder = QFileInfo(named).canonicalFilePath();
+    return folder.isEmpty() ? named : folder;
 }
 
 ServerFixture::ServerFixture()
