@@ -19,6 +19,11 @@ QStringList definitionScripts();
 // StoreError with the server's message.
 void create(const QSqlDatabase &db);
 
+// The statements of a script of the server's SQL, each without its closing
+// semicolon; comments between statements are dropped, quoted texts,
+// identifiers and dollar-quoted function bodies are kept whole.
+QStringList statements(const QString &script);
+
 // The version of the store's definition the database holds (its table
 // STORE_VERSION); 0 when it has none.
 int version(const QSqlDatabase &db);

@@ -91,6 +91,27 @@ private slots:
                  QString());
     }
 
+    // Laid on an empty database, the definition is all or nothing: a late
+    // script that fails (a table already holds the name of a stored query)
+    // takes the tables and the collation of the first script with it; once
+    // the name is free the whole definition is laid.
+    void definitionAllOrNothing()
+    {
+        for (const char *sql : {"DROP SCHEMA public CASCADE", "CREATE SCHEMA public",
+                                "CREATE TABLE V_Setup (TAKEN integer)"})
+            QCOMPARE(f->exec(QLatin1String(sql)).error, QString());
+        const QString failure = StoreFixture::failureOf([this] { tarvo::store::server::create(f->db()); });
+        QVERIFY2(failure.contains(QLatin1String("v_setup")), qPrintable(failure));
+        QCOMPARE(f->scalar(QStringLiteral("SELECT to_regclass('distributor') IS NULL")).toBool(), true);
+        QCOMPARE(f->scalar(QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'nocase'")).toInt(), 0);
+        QCOMPARE(tarvo::store::server::version(f->db()), 0);
+
+        QCOMPARE(f->exec(QStringLiteral("DROP TABLE V_Setup")).error, QString());
+        QCOMPARE(StoreFixture::failureOf([this] { tarvo::store::server::create(f->db()); }), QString());
+        QCOMPARE(tarvo::store::server::version(f->db()), tarvo::store::schemaVersion());
+        QCOMPARE(f->addDistributor(QStringLiteral("Иванов")), 1);
+    }
+
     // Every refusal of the file's table, with the file's message (or where
     // the server's own types act first, as the case says), and nothing
     // written.
@@ -263,7 +284,10 @@ private slots:
         const QStringList names{QStringLiteral("Яблоко"), QStringLiteral("ель"),   QStringLiteral("Ёлка"),
                                 QStringLiteral("zeta"),   QStringLiteral("елка"),  QStringLiteral("Еж"),
                                 QStringLiteral("Alpha"),  QStringLiteral("абрикос"), QStringLiteral("Жук"),
-                                QStringLiteral("10"),     QStringLiteral("9"),     QStringLiteral("ёж")};
+                                QStringLiteral("10"),     QStringLiteral("9"),     QStringLiteral("ёж"),
+                                QStringLiteral("еж"),     QStringLiteral("Иванов-Петров"), QStringLiteral("Иванов Петр"),
+                                QStringLiteral("Иванова"), QStringLiteral("О'Нил"), QStringLiteral("№ 5"),
+                                QStringLiteral("ООО «Ромашка»"), QStringLiteral("Ромашка"), QStringLiteral("Über")};
         for (const QString &name : names)
             QCOMPARE(f->addDistributor(name) > 0, true);
         const auto r = f->exec(QStringLiteral("SELECT FIO FROM DISTRIBUTOR ORDER BY FIO collate NOCASE"));
