@@ -91,6 +91,65 @@ private slots:
                  QString());
     }
 
+    // The server holds the file's tables, stored queries and procedures
+    // under the same names with the same columns in the same order, the
+    // tables' columns of the matching types. Not on the server: GOOD_Write
+    // and GOOD_Write_Decimal, the file's inner steps of Good_Insert and
+    // Good_Update (a function there); only on the server: STORE_VERSION, the
+    // file's PRAGMA user_version.
+    void objectsAsInTheFile()
+    {
+        StoreFixture file;
+        QVERIFY2(file.error().isEmpty(), qPrintable(file.error()));
+        const QHash<QString, QString> serverType{{QStringLiteral("INTEGER"), QStringLiteral("bigint")},
+                                                 {QStringLiteral("CURRENCY"), QStringLiteral("bigint")},
+                                                 {QStringLiteral("BOOLEAN"), QStringLiteral("smallint")},
+                                                 {QStringLiteral("DATETIME"), QStringLiteral("date")}};
+        QStringList expected;
+        const auto objects = file.query(QStringLiteral("SELECT name, type FROM sqlite_schema WHERE type IN "
+                                                       "('table', 'view') AND name NOT LIKE 'sqlite_%' "
+                                                       "AND name NOT IN ('GOOD_Write', 'GOOD_Write_Decimal')"));
+        QCOMPARE(objects.error, QString());
+        for (const QVariantList &object : objects.rows) {
+            const QString name = object.at(0).toString();
+            const bool table = object.at(1).toString() == QLatin1String("table")
+                               && !name.endsWith(QLatin1String("_Avans"), Qt::CaseInsensitive);
+            const auto columns = file.query(QStringLiteral("SELECT name, type FROM pragma_table_info('%1')").arg(name));
+            QStringList cells;
+            for (const QVariantList &column : columns.rows) {
+                const QString type = column.at(1).toString();
+                cells << column.at(0).toString().toLower()
+                             + (table ? QLatin1Char(' ') + serverType.value(type, type.startsWith(QLatin1String("TEXT"))
+                                                                                     ? QStringLiteral("text")
+                                                                                     : type)
+                                      : QString());
+            }
+            expected << name.toLower() + QStringLiteral(": ") + cells.join(QStringLiteral(", "));
+        }
+        expected.sort();
+        QVERIFY(expected.size() >= 20);
+
+        QStringList actual;
+        const auto relations = f->exec(QStringLiteral(
+            "SELECT c.relname, c.relkind = 'r' FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v') AND c.relname <> 'store_version'"));
+        QCOMPARE(relations.error, QString());
+        for (const QVariantList &relation : relations.rows) {
+            const QString name = relation.at(0).toString();
+            const bool table = relation.at(1).toBool();
+            const auto columns = f->exec(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                                                        "WHERE table_schema = 'public' AND table_name = ? "
+                                                        "ORDER BY ordinal_position"),
+                                         {name});
+            QStringList cells;
+            for (const QVariantList &column : columns.rows)
+                cells << column.at(0).toString() + (table ? QLatin1Char(' ') + column.at(1).toString() : QString());
+            actual << name.toLower() + QStringLiteral(": ") + cells.join(QStringLiteral(", "));
+        }
+        actual.sort();
+        QCOMPARE(actual, expected);
+    }
+
     // Laid on an empty database, the definition is all or nothing: a late
     // script that fails (a table already holds the name of a stored query)
     // takes the tables and the collation of the first script with it; once
