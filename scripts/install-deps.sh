@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that building and running the program need;
 # with --tests also those its tests and look-over tools use (the spreadsheet
-# program of the workbook's cross-check among them), with --package those
+# program of the workbook's cross-check among them; the PostgreSQL server and
+# Qt's driver for it, for the tests of the store on a server), with --package those
 # that build and check the Debian package, with --fuzz clang and its
 # libFuzzer runtime for the fuzz harnesses (the preset "fuzz"). Does nothing
 # when every package is already there.
@@ -12,7 +13,7 @@ TESTS=no
 PKGS="qt6-base-dev libqt6sql6-sqlite libxcursor1 libsqlite3-dev qt6-translations-l10n fonts-liberation2 fontconfig cmake g++ ninja-build mold libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config"
 for set in "$@"; do
     case "$set" in
-        --tests) TESTS=yes; PKGS="$PKGS sqlite3 xvfb xauth xdotool imagemagick poppler-utils locales unzip libreoffice-calc-nogui" ;;
+        --tests) TESTS=yes; PKGS="$PKGS sqlite3 xvfb xauth xdotool imagemagick poppler-utils locales unzip libreoffice-calc-nogui postgresql-15 libqt6sql6-psql" ;;
         --package) PKGS="$PKGS dpkg-dev file desktop-file-utils appstream lintian" ;;
         --fuzz) PKGS="$PKGS clang-14 libclang-rt-14-dev" ;;
         *) echo "install-deps.sh: неизвестный набор «$set» (--tests, --package, --fuzz)" >&2; exit 2 ;;

@@ -5,6 +5,7 @@
 
 #include "tests/common/TestMain.h"
 #include "StoreFixture.h"
+#include "StoredValueCases.h"
 
 #include <QTest>
 
@@ -76,29 +77,13 @@ private slots:
         QCOMPARE(f->scalar(QStringLiteral("SELECT GOOD_NAME FROM GOOD")).toString(), fio);
     }
 
-    // P_PRICE in roubles: exact decimal text as the program binds it, or a
-    // number as the stock shell passes a literal; stored as ten-thousandths
-    // exactly, up to the limit of 900 000 roubles.
+    // P_PRICE in roubles (StoredValueCases.h), stored as an integer.
     void goodPrices_data()
     {
         QTest::addColumn<QVariant>("price");
         QTest::addColumn<qint64>("stored");
-        QTest::newRow("text 150.5") << QVariant("150.5") << qint64(1505000);
-        QTest::newRow("text 12.50000") << QVariant("12.50000") << qint64(125000);
-        QTest::newRow("text .5") << QVariant(".5") << qint64(5000);
-        QTest::newRow("text 0.0001") << QVariant("0.0001") << qint64(1);
-        QTest::newRow("text at the limit") << QVariant("900000") << qint64(9000000000);
-        QTest::newRow("text below the limit") << QVariant("899999.9999") << qint64(8999999999);
-        QTest::newRow("text 007.25") << QVariant("007.25") << qint64(72500);
-        QTest::newRow("real 150.5") << QVariant(150.5) << qint64(1505000);
-        QTest::newRow("real 0.1") << QVariant(0.1) << qint64(1000);
-        QTest::newRow("real 89.99") << QVariant(89.99) << qint64(899900);
-        QTest::newRow("real 0.0001") << QVariant(0.0001) << qint64(1);
-        QTest::newRow("real 123456.7891") << QVariant(123456.7891) << qint64(1234567891);
-        QTest::newRow("real below the limit") << QVariant(899999.9999) << qint64(8999999999);
-        QTest::newRow("integer 150") << QVariant(150) << qint64(1500000);
-        QTest::newRow("integer at the limit") << QVariant(900000) << qint64(9000000000);
-        QTest::newRow("zero") << QVariant(0.0) << qint64(0);
+        for (const PriceCase &c : goodPriceCases())
+            QTest::newRow(c.name) << c.price << c.stored;
     }
     void goodPrices()
     {
@@ -115,13 +100,13 @@ private slots:
         QCOMPARE(r.rows, (QList<QVariantList>{{stored, QStringLiteral("integer"), 0}}));
     }
 
-    // The last whole dates the program shows are stored as they are.
+    // The last whole dates the program shows are stored as they are
+    // (StoredValueCases.h).
     void dateLimits_data()
     {
         QTest::addColumn<QString>("date");
-        QTest::newRow("first") << "1900-01-01";
-        QTest::newRow("last") << "9999-12-31";
-        QTest::newRow("leap day") << "2024-02-29";
+        for (const DateCase &c : dateLimitCases())
+            QTest::newRow(c.name) << QString::fromLatin1(c.date);
     }
     void dateLimits()
     {
@@ -262,18 +247,15 @@ private slots:
                  (QList<QVariantList>{{1}, {2}}));
     }
 
-    // Quarters from the earliest order or advance through the current quarter
-    // (advances without orders as an older store may hold them).
+    // The reporting quarters (StoredValueCases.h).
     void periods_data()
     {
         QTest::addColumn<QString>("orderDate");     // empty: no order
         QTest::addColumn<QString>("advanceDate");   // empty: no advance
         QTest::addColumn<QDate>("firstStart");      // invalid: the current quarter
-        QTest::newRow("empty store") << QString() << QString() << QDate();
-        QTest::newRow("order on a quarter's last day") << "2024-03-31" << QString() << QDate(2024, 1, 1);
-        QTest::newRow("order on a quarter's first day") << "2024-04-01" << QString() << QDate(2024, 4, 1);
-        QTest::newRow("advance before the orders") << "2024-11-30" << "2023-05-10" << QDate(2023, 4, 1);
-        QTest::newRow("advance only") << QString() << "2024-12-01" << QDate(2024, 10, 1);
+        for (const PeriodCase &c : periodCases())
+            QTest::newRow(c.name) << QString::fromLatin1(c.orderDate) << QString::fromLatin1(c.advanceDate)
+                                  << c.firstStart;
     }
     void periods()
     {
@@ -299,19 +281,13 @@ private slots:
         QCOMPARE(r.rows, expected);
     }
 
-    // The rate in percent in its shortest decimal form, from ten-thousandths.
+    // The rate in percent in its shortest decimal form (StoredValueCases.h).
     void setupRateText_data()
     {
         QTest::addColumn<qint64>("rate");
         QTest::addColumn<QString>("text");
-        QTest::newRow("5 %") << qint64(500) << "5";
-        QTest::newRow("5.5 %") << qint64(550) << "5.5";
-        QTest::newRow("5.05 %") << qint64(505) << "5.05";
-        QTest::newRow("12.34 %") << qint64(1234) << "12.34";
-        QTest::newRow("0.1 %") << qint64(10) << "0.1";
-        QTest::newRow("0.01 %") << qint64(1) << "0.01";
-        QTest::newRow("0 %") << qint64(0) << "0";
-        QTest::newRow("100 %") << qint64(10000) << "100";
+        for (const RateTextCase &c : rateTextCases())
+            QTest::newRow(c.name) << c.rate << QString::fromLatin1(c.text);
     }
     void setupRateText()
     {
