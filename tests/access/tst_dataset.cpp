@@ -283,6 +283,27 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // A list that is only read shows in a grid like a data set, and its
+    // cells take no edit, even in a grid switched to editing.
+    void listThatIsOnlyReadTakesNoEdit()
+    {
+        RecordList goods(QStringLiteral("aqGoods"));
+        goods.setSql({QStringLiteral("SELECT * FROM Good ORDER BY ID_GOOD")});
+        goods.setKeyField(QStringLiteral("ID_GOOD"));
+        DataSetModel model(&goods);
+        model.setFields({QStringLiteral("GOOD_NAME")});
+        model.setEditable(true);
+        goods.open();
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Хлеб"));
+        QVERIFY(!(model.flags(model.index(1, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!model.setData(model.index(1, 0), QStringLiteral("Батон")));
+        QVERIFY(!model.insertRows(model.rowCount(), 1));
+        QVERIFY(!model.removeRows(0, 1));
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(storeRows(QStringLiteral("SELECT GOOD_NAME FROM GOOD WHERE ID_GOOD = 2")).value(0).value(0).toString(),
+                 QStringLiteral("Хлеб"));
+    }
+
     void renewalKeepsTheViewsLayoutWhenTheShapeHolds_data()
     {
         QTest::addColumn<QString>("other");          // the commit made since the lines were read
