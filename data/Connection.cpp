@@ -33,7 +33,7 @@ QString native(const QString &path)
 }
 
 Connection *g_default = nullptr;
-int g_counter = 0;
+std::atomic<int> g_counter{0};
 
 // Whether SQLite opened the store for reading only: it does so, without an
 // error, when the file may not be written (its rights, a read-only disk).

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -34,6 +35,10 @@ public:
     };
 
     virtual ~KeyReader() = default;
+
+    // A reader of its own, nothing kept shared with this one: for a reading
+    // in another thread, on a connection of its own.
+    virtual std::unique_ptr<KeyReader> clone() const { return std::make_unique<KeyReader>(); }
 
     virtual qint64 count(const RowSource &source, const Query &query) const;
     // The first `limit` keys in the order in effect; every key when

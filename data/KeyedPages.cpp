@@ -9,8 +9,11 @@
 #include "data/RowSource.h"
 #include "data/StoreValue.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QMetaObject>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 
@@ -20,6 +23,72 @@ KeyedPages::KeyedPages(RecordList &list, std::shared_ptr<const KeyReader> reader
     : m_list(list)
     , m_reader(std::move(reader))
 {
+}
+
+KeyedPages::~KeyedPages()
+{
+    // Its connection is its own, but the reading must not outlive the
+    // program's store being closed under it.
+    m_background.waitForFinished();
+}
+
+void KeyedPages::opened(KeyReader::Query query)
+{
+    m_query = std::move(query);
+    ++m_opening;
+    m_background = {};
+    const RowBuffer &rows = m_list.m_rows;
+    if (rows.isKeyed() && !rows.hasAllKeys() && rows.size() >= m_backgroundFrom)
+        readInBackground();
+}
+
+void KeyedPages::readInBackground()
+{
+    // Everything the reading needs, copied: it runs in another thread, on a
+    // connection of its own to the same store, with a reader of its own.
+    const QString location = m_list.connection()->location();
+    std::shared_ptr<const KeyReader> own = reader().clone();
+    const KeyReader::Query query = m_query;
+    m_background = QtConcurrent::run([location, own, query] {
+        Keys out;
+        try {
+            Connection connection(location);
+            out.keys = own->keys(RowSource(&connection), query, -1);
+        } catch (...) {
+            // Read again on this thread when needed, which tells the error.
+            out.failed = true;
+        }
+        return out;
+    });
+    auto *watcher = new QFutureWatcher<Keys>(&m_list);
+    const quint64 opening = m_opening;
+    QPointer<RecordList> list(&m_list);
+    QObject::connect(watcher, &QFutureWatcher<Keys>::finished, &m_list, [this, watcher, opening, list] {
+        watcher->deleteLater();
+        // The list reopened meanwhile: another reading is its own.
+        if (list && opening == m_opening)
+            takeBackground();
+    });
+    watcher->setFuture(m_background);
+}
+
+bool KeyedPages::takeBackground()
+{
+    if (m_background.isCanceled() || !m_background.isValid())
+        return false;
+    m_background.waitForFinished();
+    const Keys keys = m_background.result();
+    m_background = {};
+    RowBuffer &rows = m_list.m_rows;
+    if (keys.failed || !rows.isKeyed() || rows.hasAllKeys())
+        return !keys.failed;
+    // The first keys and these come from one state of the store only when
+    // nothing was committed since the first were read.
+    const bool stale = RowSource(m_list.connection()).changeStamp() != m_list.m_readStamp;
+    rows.completeKeys(keys.keys);
+    if (stale)
+        queueRenewal();
+    return true;
 }
 
 const KeyReader &KeyedPages::reader() const
@@ -44,6 +113,9 @@ void KeyedPages::readAllKeys()
 {
     RowBuffer &rows = m_list.m_rows;
     if (!rows.isKeyed() || rows.hasAllKeys())
+        return;
+    // Being read in the background: waited for rather than read twice.
+    if (takeBackground() && rows.hasAllKeys())
         return;
     const RowSource source(m_list.connection());
     // Taken before the keys are read: a commit meanwhile is seen next time.

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/KeyReader.h"
 
+#include <QFuture>
 #include <QList>
 
 #include <memory>
@@ -21,20 +22,37 @@ class RowSource;
 // rule of Connection.h, so a list read in two parts from two states of the
 // store is renewed once control is back in the event loop.
 //
+// A long list (BackgroundFrom records or more) reads the rest of its keys in
+// the background as soon as it is opened, on a connection of its own, so
+// that the first scroll past the first keys does not wait for them; a row
+// asked for past the keys known before they came waits for that reading.
+// Keys read in the background are taken only when nothing was committed
+// meanwhile; otherwise the list is renewed.
+//
 // Errors of the store are thrown as DataError.
 class KeyedPages
 {
 public:
+    // Lists of this many records or more read the rest of their keys in
+    // the background (shorter lists read them in a few milliseconds).
+    static constexpr int BackgroundFrom = 20000;
+
     // `reader` lists the keys; none: the statement as written.
     KeyedPages(RecordList &list, std::shared_ptr<const KeyReader> reader);
+    ~KeyedPages();
+    KeyedPages(const KeyedPages &) = delete;
+    KeyedPages &operator=(const KeyedPages &) = delete;
+
+    // For tests: the length from which the background reading starts.
+    void setBackgroundFrom(int records) { m_backgroundFrom = records; }
 
     // The number of records and the first RecordList::FirstKeys keys of
     // `query` into `rows`, whose key field is its column `keyColumn`.
     void readFirstKeys(const RowSource &source, const KeyReader::Query &query, int keyColumn,
                        RowBuffer *rows) const;
     // The list now holds what `query` listed (readFirstKeys); the rest of
-    // its keys continues it.
-    void opened(KeyReader::Query query) { m_query = std::move(query); }
+    // its keys continues it (read in the background for a long list).
+    void opened(KeyReader::Query query);
 
     // Lists the rest of the keys. When the store changed since the first
     // ones were read, the list is renewed once control is back in the event
@@ -59,10 +77,26 @@ private:
     // read now continue a list read from another state of the store.
     void queueRenewal();
 
+    // What a reading in the background brings back.
+    struct Keys
+    {
+        QList<qint64> keys;
+        bool failed = false;
+    };
+    void readInBackground();
+    // Takes the keys read in the background for the list as opened; false
+    // when there are none to take (none read, or they failed).
+    bool takeBackground();
+
     RecordList &m_list;
     std::shared_ptr<const KeyReader> m_reader;
     KeyReader::Query m_query;
     bool m_renewQueued = false;
+    int m_backgroundFrom = BackgroundFrom;
+    // The reading in the background of the list as last opened, and the
+    // opening it belongs to.
+    QFuture<Keys> m_background;
+    quint64 m_opening = 0;
 };
 
 } // namespace tarvo

@@ -72,6 +72,12 @@ void RecordList::setKeyedPages(std::shared_ptr<const KeyReader> keys)
     m_pages = std::make_unique<KeyedPages>(*this, std::move(keys));
 }
 
+void RecordList::setBackgroundKeysFrom(int records)
+{
+    if (m_pages)
+        m_pages->setBackgroundFrom(records);
+}
+
 void RecordList::setPageHandler(std::function<void(const QList<qint64> &keys)> handler)
 {
     m_pageHandler = std::move(handler);

@@ -119,6 +119,9 @@ public:
     // in place (inserting, editing and deleting rows are refused).
     static constexpr int FirstKeys = 4 * RowSource::PageSize;
     void setKeyedPages(std::shared_ptr<const KeyReader> keys = {});
+    // For tests: the length from which a keyed list reads the rest of its
+    // keys in the background (KeyedPages::BackgroundFrom). Needs keyed pages.
+    void setBackgroundKeysFrom(int records);
     // The keys listed so far (rowCount() once the whole list was read).
     int knownKeyCount() const { return m_rows.isKeyed() ? m_rows.knownKeys() : rowCount(); }
     bool isKeyed() const { return m_pages != nullptr; }

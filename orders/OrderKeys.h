@@ -25,6 +25,7 @@ namespace tarvo {
 class OrderKeys : public KeyReader
 {
 public:
+    std::unique_ptr<KeyReader> clone() const override { return std::make_unique<OrderKeys>(); }
     qint64 count(const RowSource &source, const Query &query) const override;
     QList<qint64> keys(const RowSource &source, const Query &query, qsizetype limit) const override;
 

@@ -61,11 +61,13 @@ QList<qint64> keysOf(const DataSet &ds)
     return test::integerColumn<qint64>(ds, QStringLiteral("ID_ORDER"));
 }
 
-void openLongList(DataSet &ds, std::shared_ptr<const KeyReader> reader = {})
+void openLongList(DataSet &ds, std::shared_ptr<const KeyReader> reader = {}, int backgroundFrom = 0)
 {
     ds.setSql({QStringLiteral("SELECT * FROM \"ORDER\""), QStringLiteral("ORDER BY DATE DESC, ID_ORDER")});
     ds.setKeyField(QStringLiteral("ID_ORDER"));
     ds.setKeyedPages(std::move(reader));
+    if (backgroundFrom > 0)
+        ds.setBackgroundKeysFrom(backgroundFrom);
     ds.open();
 }
 
@@ -206,6 +208,47 @@ private Q_SLOTS:
         QCOMPARE(keysOf(ds), stored);
         ds.setRow(LongOrders - 1);
         QCOMPARE(qint64(ds.asInteger(QStringLiteral("ID_ORDER"))), stored.last());
+    }
+
+    void backgroundKeys_data()
+    {
+        QTest::addColumn<bool>("otherCommits");   // between the opening and the keys read in the background
+        QTest::newRow("nobody commits: taken") << false;
+        QTest::newRow("another program commits: the list renewed") << true;
+    }
+
+    // A long list reads the rest of its keys in the background once it is
+    // opened: they are there without a row past the first keys being asked
+    // for. Keys that may come from another state of the store than the first
+    // ones are not trusted: the list is read anew and shows the store.
+    void backgroundKeys()
+    {
+        QFETCH(bool, otherCommits);
+        QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds, {}, 100);
+        QCOMPARE(ds.knownKeyCount(), DataSet::FirstKeys);
+        if (otherCommits)
+            QVERIFY(test::otherExec(QStringLiteral("INSERT INTO \"ORDER\" (DATE) VALUES ('2031-01-01')")));
+        const int orders = otherCommits ? LongOrders + 1 : LongOrders;
+        QTRY_COMPARE_WITH_TIMEOUT(ds.knownKeyCount(), orders, 10000);
+        QCOMPARE(ds.rowCount(), orders);
+        QCOMPARE(keysOf(ds), storedKeys(QString::fromLatin1(LongListSql)));
+        QVERIFY(!ds.isStale());
+    }
+
+    // A row past the first keys asked for before the background reading is
+    // done waits for it and reads them once.
+    void rowPastTheFirstKeysWaitsForTheBackground()
+    {
+        QVERIFY(test::storeExec(QString::fromLatin1(LongList)));
+        const QList<qint64> stored = storedKeys(QString::fromLatin1(LongListSql));
+        DataSet ds(QStringLiteral("aqOrders"));
+        openLongList(ds, {}, 100);
+        ds.last();
+        QCOMPARE(qint64(ds.asInteger(QStringLiteral("ID_ORDER"))), stored.last());
+        QCOMPARE(ds.knownKeyCount(), LongOrders);
+        QCOMPARE(keysOf(ds), stored);
     }
 
     void keySearchReadsEveryKey()
