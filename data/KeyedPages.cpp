@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
@@ -29,7 +30,7 @@ KeyedPages::~KeyedPages()
 {
     // Its connection is its own, but the reading must not outlive the
     // program's store being closed under it.
-    m_background.waitForFinished();
+    m_running.waitForFinished();
 }
 
 void KeyedPages::opened(KeyReader::Query query)
@@ -39,7 +40,23 @@ void KeyedPages::opened(KeyReader::Query query)
     m_background = {};
     const RowBuffer &rows = m_list.m_rows;
     if (rows.isKeyed() && !rows.hasAllKeys() && rows.size() >= m_backgroundFrom)
+        startBackground(m_opening);
+}
+
+void KeyedPages::startBackground(quint64 opening)
+{
+    QPointer<RecordList> list(&m_list);
+    QTimer::singleShot(m_backgroundAfter, &m_list, [this, list, opening] {
+        // Opened anew since, or every key read meanwhile: nothing to do.
+        const RowBuffer &rows = m_list.m_rows;
+        if (!list || opening != m_opening || !rows.isKeyed() || rows.hasAllKeys())
+            return;
+        if (m_running.isRunning()) {
+            startBackground(opening);
+            return;
+        }
         readInBackground();
+    });
 }
 
 void KeyedPages::readInBackground()
@@ -49,7 +66,7 @@ void KeyedPages::readInBackground()
     const QString location = m_list.connection()->location();
     std::shared_ptr<const KeyReader> own = reader().clone();
     const KeyReader::Query query = m_query;
-    m_background = QtConcurrent::run([location, own, query] {
+    m_running = m_background = QtConcurrent::run([location, own, query] {
         Keys out;
         try {
             Connection connection(location);

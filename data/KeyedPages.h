@@ -23,11 +23,14 @@ class RowSource;
 // store is renewed once control is back in the event loop.
 //
 // A long list (BackgroundFrom records or more) reads the rest of its keys in
-// the background as soon as it is opened, on a connection of its own, so
-// that the first scroll past the first keys does not wait for them; a row
-// asked for past the keys known before they came waits for that reading.
-// Keys read in the background are taken only when nothing was committed
-// meanwhile; otherwise the list is renewed.
+// the background once it has stood opened for BackgroundAfter ms, on a
+// connection of its own, so that a scroll far past the first keys does not
+// wait for them; a row asked for past the keys known before they came waits
+// for that reading. Not at once: a list sorted again and again in quick
+// succession does not start a reading for each sort, and a save right after
+// the opening does not wait for the reading to let go of the store. One
+// reading at a time per list. Keys read in the background are taken only
+// when nothing was committed meanwhile; otherwise the list is renewed.
 //
 // Errors of the store are thrown as DataError.
 class KeyedPages
@@ -36,6 +39,7 @@ public:
     // Lists of this many records or more read the rest of their keys in
     // the background (shorter lists read them in a few milliseconds).
     static constexpr int BackgroundFrom = 20000;
+    static constexpr int BackgroundAfter = 500;
 
     // `reader` lists the keys; none: the statement as written.
     KeyedPages(RecordList &list, std::shared_ptr<const KeyReader> reader);
@@ -43,8 +47,13 @@ public:
     KeyedPages(const KeyedPages &) = delete;
     KeyedPages &operator=(const KeyedPages &) = delete;
 
-    // For tests: the length from which the background reading starts.
-    void setBackgroundFrom(int records) { m_backgroundFrom = records; }
+    // For tests: the length from which the background reading starts, and
+    // how long after the opening.
+    void setBackgroundFrom(int records, int afterMs = BackgroundAfter)
+    {
+        m_backgroundFrom = records;
+        m_backgroundAfter = afterMs;
+    }
 
     // The number of records and the first RecordList::FirstKeys keys of
     // `query` into `rows`, whose key field is its column `keyColumn`.
@@ -83,6 +92,8 @@ private:
         QList<qint64> keys;
         bool failed = false;
     };
+    // Starts the reading for the opening `opening` once no other is running.
+    void startBackground(quint64 opening);
     void readInBackground();
     // Takes the keys read in the background for the list as opened; false
     // when there are none to take (none read, or they failed).
@@ -93,6 +104,9 @@ private:
     KeyReader::Query m_query;
     bool m_renewQueued = false;
     int m_backgroundFrom = BackgroundFrom;
+    int m_backgroundAfter = BackgroundAfter;
+    // The last reading started, of this opening or an earlier one.
+    QFuture<Keys> m_running;
     // The reading in the background of the list as last opened, and the
     // opening it belongs to.
     QFuture<Keys> m_background;

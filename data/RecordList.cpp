@@ -72,10 +72,10 @@ void RecordList::setKeyedPages(std::shared_ptr<const KeyReader> keys)
     m_pages = std::make_unique<KeyedPages>(*this, std::move(keys));
 }
 
-void RecordList::setBackgroundKeysFrom(int records)
+void RecordList::setBackgroundKeysFrom(int records, int afterMs)
 {
     if (m_pages)
-        m_pages->setBackgroundFrom(records);
+        m_pages->setBackgroundFrom(records, afterMs);
 }
 
 void RecordList::setPageHandler(std::function<void(const QList<qint64> &keys)> handler)

@@ -120,8 +120,9 @@ public:
     static constexpr int FirstKeys = 4 * RowSource::PageSize;
     void setKeyedPages(std::shared_ptr<const KeyReader> keys = {});
     // For tests: the length from which a keyed list reads the rest of its
-    // keys in the background (KeyedPages::BackgroundFrom). Needs keyed pages.
-    void setBackgroundKeysFrom(int records);
+    // keys in the background, and how long after it was opened
+    // (KeyedPages::BackgroundFrom, BackgroundAfter). Needs keyed pages.
+    void setBackgroundKeysFrom(int records, int afterMs);
     // The keys listed so far (rowCount() once the whole list was read).
     int knownKeyCount() const { return m_rows.isKeyed() ? m_rows.knownKeys() : rowCount(); }
     bool isKeyed() const { return m_pages != nullptr; }

@@ -67,7 +67,7 @@ void openLongList(DataSet &ds, std::shared_ptr<const KeyReader> reader = {}, int
     ds.setKeyField(QStringLiteral("ID_ORDER"));
     ds.setKeyedPages(std::move(reader));
     if (backgroundFrom > 0)
-        ds.setBackgroundKeysFrom(backgroundFrom);
+        ds.setBackgroundKeysFrom(backgroundFrom, 0);
     ds.open();
 }
 
