@@ -109,6 +109,33 @@ QStringList loadIndexes(const QSqlDatabase &db)
     return names;
 }
 
+// The triggers of the tables the load fills (the orders, their lines, the
+// advances), in the order they were created: their rules and the number of
+// orders cost a few lookups per row, for rows the load writes right by
+// construction. They are dropped for the load and created again from the
+// same text after it.
+QStringList loadTriggers(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'trigger' "
+                               "AND tbl_name IN ('ORDER', 'ORDER_LINE', 'AVANS') ORDER BY rowid")))
+        throw StoreError(QStringLiteral("sqlite_schema: %1").arg(q.lastError().text()));
+    QStringList names;
+    QStringList definitions;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (name.contains(QLatin1Char('"')))
+            throw StoreError(QStringLiteral("Неожиданное имя триггера «%1»").arg(name));
+        names << name;
+        definitions << q.value(1).toString();
+    }
+    q.finish();
+    for (const QString &name : std::as_const(names))
+        execute(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+    return definitions;
+}
+
 // A statement run once per row of the orders and lines, straight on SQLite:
 // millions of rows, where binding through QVariant would cost a third of
 // the load.
@@ -158,7 +185,7 @@ struct Good
 };
 
 // Fills the store; `linesWritten` runs once the orders and lines are in,
-// before the advances, whose checks read the lines through the indexes.
+// before the advances.
 void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed,
           const std::function<void()> &linesWritten)
 {
@@ -299,7 +326,9 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
         StoreConnection connection(temp.fileName(), StoreConnection::ReadWrite);
         connection.open();
         const QSqlDatabase db = connection.db();
-        execute(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The load writes every reference right by construction; the store
+        // tool's check reads them all again (PRAGMA foreign_key_check).
+        execute(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
         // A bulk load into a file nobody else sees yet, which is thrown away
         // if the load fails: the rollback journal in memory, no syncs until
         // the end, pages enough to hold the tables being filled.
@@ -314,8 +343,15 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
             const QStringList indexes = loadIndexes(db);
             for (const QString &name : indexes)
                 execute(db, QStringLiteral("DROP INDEX \"%1\"").arg(name));
+            const QStringList triggers = loadTriggers(db);
             fill(db, size, today, seed,
                  [&] { runScript(db, QStringLiteral(":/tarvo/store/indexes.sql")); });
+            // What the triggers would have kept, then the triggers again.
+            execute(db, QStringLiteral("UPDATE ORDER_COUNT SET ORDERS = (SELECT count(*) FROM \"ORDER\")"));
+            for (const QString &trigger : triggers)
+                execute(db, trigger);
+            // The statistics of the indexes for the store's query planner.
+            execute(db, QStringLiteral("ANALYZE"));
         });
         execute(db, QStringLiteral("PRAGMA synchronous = FULL"));
     }

@@ -96,7 +96,9 @@ private Q_SLOTS:
         // included, and in the journal mode every store has at rest.
         const QString created = dir.filePath(QStringLiteral("new.mdb"));
         tarvo::store::create(created);
-        const QString schema = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+        // The index statistics of the load (ANALYZE) are the one addition.
+        const QString schema = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema "
+                                              "WHERE name NOT LIKE 'sqlite_stat%' ORDER BY type, name");
         QCOMPARE(rows(path, {schema}), rows(created, {schema}));
         QVERIFY(scalar(path, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
                                             "AND tbl_name = 'ORDER_LINE' AND sql IS NOT NULL")).toInt() >= 2);
@@ -132,6 +134,7 @@ private Q_SLOTS:
         if (ok) {
             QCOMPARE(scalar(path, QStringLiteral("SELECT count(*) FROM \"ORDER\"")).toLongLong(), orders);
             QCOMPARE(scalar(path, QStringLiteral("SELECT count(*) FROM ORDER_LINE")).toLongLong(), lines);
+            QCOMPARE(scalar(path, QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")).toLongLong(), orders);
         }
         // No leftover temporary file either way.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), ok ? 1 : 0);
