@@ -15,12 +15,13 @@
 
 namespace tarvo::bench {
 
-// The shell's side of the orders list: the row count, the keys and the first
-// page of 64 orders with their totals, as the window reads them on opening;
-// and the keys sorted by the distributor's name, as a title click reads them.
+// The shell's side of the orders list: what the window must read to show
+// itself, the number of orders (as the store keeps it) and the first page
+// of 64 orders with their totals, and no more (not every key: that would
+// grow with the store and flatter the window); and the keys sorted by the
+// distributor's name, as a title click reads them.
 inline constexpr char ShellOpen[] =
-    "SELECT count(*) FROM V_ORDER;\n"
-    "SELECT ID_ORDER FROM V_ORDER;\n"
+    "SELECT ORDERS FROM ORDER_COUNT;\n"
     "SELECT V_ORDER.*, coalesce(T.QTY, 0), coalesce(T.SUMM, 0) FROM V_ORDER LEFT JOIN "
     "(SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, sum(QUANTITY) AS QTY, sum(QUANTITY*PRICE) AS SUMM "
     "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
