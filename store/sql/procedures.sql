@@ -10,7 +10,9 @@
 -- without arguments: its BEFORE INSERT trigger refuses any value given for
 -- that column (NULL included; a view could not tell VALUES (NULL) from
 -- DEFAULT VALUES), does the work and ends with RAISE(IGNORE), so the row
--- itself is never stored.
+-- itself is never stored. Add_Avans does its work in an AFTER INSERT
+-- trigger instead, which deletes the row before the call ends: the table is
+-- empty again once the statement is over.
 -- A refusal is RAISE(ABORT, '<message>'); the whole call is one statement, so
 -- nothing of a refused call is written. The table rules (rules.sql) check the
 -- values themselves; the procedures convert what they are given (a price in

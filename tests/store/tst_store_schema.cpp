@@ -363,6 +363,38 @@ private slots:
         QCOMPARE(tarvo::store::check(path).problems, QStringList());
     }
 
+    // Add_Avans trusts its own reading of V_Get_new only for the length of
+    // its call: once it returns, an advance written directly is held to
+    // V_Get_new again, and the call has left no row behind.
+    void addAvansTrustsItsReadingOnlyDuringTheCall()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
+        const QString twoMonthsAgo = StoreFixture::iso(StoreFixture::monthStart(-2));
+        const QString lastMonth = StoreFixture::iso(StoreFixture::monthStart(-1));
+        QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', 'адрес', '', '1970-01-15')",
+                              "INSERT INTO Good_Insert VALUES ('Шампунь', 150.5, 1)",
+                              QStringLiteral("INSERT INTO Order_Insert VALUES ('%1', 1)").arg(twoMonthsAgo),
+                              "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (1, 1, 10)",
+                              QStringLiteral("INSERT INTO Order_Insert VALUES ('%1', 1)").arg(lastMonth),
+                              "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (2, 1, 3)",
+                              "INSERT INTO Add_Avans DEFAULT VALUES"}),
+                 QString());
+        QCOMPARE(read(path, QStringLiteral("SELECT Data, SUMMA FROM AVANS")),
+                 (QList<QVariantList>{{twoMonthsAgo, 752500}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT count(*) FROM Add_Avans")), (QList<QVariantList>{{0}}));
+        // Last month's tax is 3 x 150.5 x 5 % = 22.575.
+        const QString refused = spoil(path, {QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES ('%1', 1)")
+                                                 .arg(lastMonth)});
+        QVERIFY2(refused.contains(QStringLiteral("Аванс начисляется только процедурой Add_Avans")), qPrintable(refused));
+        QCOMPARE(spoil(path, {QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES ('%1', 225750)").arg(lastMonth)}),
+                 QString());
+        const QString nothingDue = spoil(path, {"INSERT INTO Add_Avans DEFAULT VALUES"});
+        QVERIFY2(nothingDue.contains(QStringLiteral("Начислять нечего")), qPrintable(nothingDue));
+        QCOMPARE(read(path, QStringLiteral("SELECT count(*) FROM AVANS")), (QList<QVariantList>{{2}}));
+    }
+
     // An upgrade the store refuses throws StoreError; the program's open
     // tells it as the reason the store cannot be opened, and the store keeps
     // its version and its rows.
