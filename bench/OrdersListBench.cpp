@@ -166,10 +166,11 @@ int main(int argc, char *argv[])
         QString returnRow;
         const Period quarter = lastEndedQuarter();
         bool shellOk = true;
-        const auto shellRun = [&](const char *statements, QList<double> &into) {
+        // Statements of a few milliseconds run ten times over (ShellTimer.h).
+        const auto shellRun = [&](const char *statements, QList<double> &into, int times = 1) {
             if (!shellOk)
                 return;
-            const double s = bench::shellSeconds(shell, file, QString::fromLatin1(statements));
+            const double s = bench::shellSeconds(shell, file, QString::fromUtf8(statements), times);
             if (s < 0)
                 shellOk = false;
             else
@@ -182,7 +183,7 @@ int main(int argc, char *argv[])
             t.start();
             page = openOrdersList(QString());
             open << seconds(t);
-            shellRun(bench::ShellOpen, shellOpen);
+            shellRun(bench::ShellOpen, shellOpen, 10);
 
             t.restart();
             openOrdersList(QStringLiteral("FIO"));
@@ -200,7 +201,7 @@ int main(int argc, char *argv[])
             getNewRow = due.isEmpty() ? QStringLiteral("нет строки")
                                       : due.displayText(QStringLiteral("NewDate")) + QStringLiteral(", ")
                                             + due.asMoney(QStringLiteral("SUMM")).toPlainString();
-            shellRun(ShellGetNew, shellGetNew);
+            shellRun(ShellGetNew, shellGetNew, 5);
 
             // The accrual of what is due, as the advances window runs it,
             // rolled back: the accrual ends with its transaction.
@@ -222,7 +223,7 @@ int main(int argc, char *argv[])
                              .arg(month.toString(Qt::ISODate), month.addMonths(1).toString(Qt::ISODate))
                              .toUtf8()
                              .constData(),
-                         shellMonth);
+                         shellMonth, 5);
             }
 
             // The tax return's queries for the last ended quarter.
@@ -240,7 +241,7 @@ int main(int argc, char *argv[])
                          .arg(quarter.first.toString(Qt::ISODate), quarter.last.toString(Qt::ISODate))
                          .toUtf8()
                          .constData(),
-                     shellQuarter);
+                     shellQuarter, 5);
 
             // The check every read of a window makes for others' commits:
             // the store's change stamp, a thousand times.

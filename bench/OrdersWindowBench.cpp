@@ -170,10 +170,11 @@ int main(int argc, char *argv[])
     int postedOrder = -1;
     qint64 postedLine = -1;
     bool shellOk = true;
-    const auto shellRun = [&](const QString &statements, QList<double> &into) {
+    // Statements of a few milliseconds run ten times over (ShellTimer.h).
+    const auto shellRun = [&](const QString &statements, QList<double> &into, int times = 1) {
         if (!shellOk)
             return;
-        const double s = bench::shellSeconds(shell, file, statements);
+        const double s = bench::shellSeconds(shell, file, statements, times);
         if (s < 0)
             shellOk = false;
         else
@@ -201,7 +202,7 @@ int main(int argc, char *argv[])
                     << " cpu " << threadCpuSeconds() - cpu << "\n";
             window.close();
         });
-        shellRun(QString::fromLatin1(bench::ShellOpen), sqlite.open);
+        shellRun(QString::fromLatin1(bench::ShellOpen), sqlite.open, 10);
         shellRun(QString::fromLatin1(bench::ShellSort), sqlite.sort);
 
         // Opened again with that sort in effect; a posted line of an open
@@ -257,13 +258,14 @@ int main(int argc, char *argv[])
             window.close();
         });
     }
-    // The shell's posts, one way and back, after the program's rounds.
+    // The shell's posts, one way and back (five times over), after the
+    // program's rounds.
     if (postedOrder >= 0) {
         for (int round = 0; round < runs; ++round) {
             QList<double> both;
             shellRun(QString::fromLatin1(ShellPost).arg(postedOrder).arg(QStringLiteral("+ 1")).arg(postedLine)
                          + QString::fromLatin1(ShellPost).arg(postedOrder).arg(QStringLiteral("- 1")).arg(postedLine),
-                     both);
+                     both, 5);
             if (!both.isEmpty())
                 sqlite.post << both.first() / 2;
         }

@@ -43,15 +43,19 @@ inline void readThrough(const QString &file)
 
 // The shell's own timing ("Run Time: real") of the statements, summed, their
 // rows written to /dev/null; a negative value when the shell could not be run.
-inline double shellSeconds(const QString &program, const QString &file, const QString &statements)
+// The shell tells whole milliseconds: statements of a few milliseconds are
+// run `times` times over in the one shell and the sum divided.
+inline double shellSeconds(const QString &program, const QString &file, const QString &statements, int times = 1)
 {
     QProcess p;
     p.start(program, {file});
     if (!p.waitForStarted(10000))
         return -1;
     p.write(".output /dev/null\n.timer on\n");
-    p.write(statements.toUtf8());
-    p.write("\n");
+    for (int i = 0; i < times; ++i) {
+        p.write(statements.toUtf8());
+        p.write("\n");
+    }
     p.closeWriteChannel();
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return -1;
@@ -63,7 +67,7 @@ inline double shellSeconds(const QString &program, const QString &file, const QS
         total += it.next().captured(1).toDouble();
         any = true;
     }
-    return any ? total : -1;
+    return any ? total / times : -1;
 }
 
 inline double median(QList<double> values)
