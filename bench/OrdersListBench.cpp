@@ -3,23 +3,33 @@
 // reads on the same file, interleaved (program, shell, program, ...):
 //
 //   open     the list's keys in the order in effect and its first page of
-//            orders with their totals; shell: the row count, the keys and
-//            the first page with its totals
+//            orders with their totals; shell: the number of orders and the
+//            first page with its totals
 //   sort     the same by the distributor's name; shell: the keys ordered by it
 //   V_Get_new  the due advance with its amount read as money
+//   Add_Avans  the accrual of the due advance as the advances window runs
+//            it (AdvanceAccrual: the write lock, the procedure, the advance
+//            read back), rolled back instead of committed, so the store
+//            stays as it was; shell: a plain sum of the due month's taxed
+//            lines
+//   tax return  the tax return's queries for the last ended quarter
+//            (NspReport); shell: a plain sum of the same quarter's lines
 //
 // It also times the check each window read makes for other programs'
 // commits (the store's change stamp).
 // It prints the median of each, the ratio of the medians and the process's
 // peak memory.
 //
-//   tarvo-bench [--runs N] [--sqlite3 PROGRAM] FILE
+//   tarvo-bench [--runs N] [--sqlite3 PROGRAM] FILE...
 //
 // FILE is any store (for example one written by "tarvo-store generate"); it
 // is reached as Tarvo.mdb through a link in a temporary folder and only
-// read. N rounds (5 by default).
+// read (the accrual is rolled back). N rounds (5 by default). With several
+// files (stores of growing size) each is timed in a process of its own and
+// the figures are then printed side by side (BenchSizes.h).
 
 #include "bench/BenchArgs.h"
+#include "bench/BenchSizes.h"
 #include "ShellTimer.h"
 
 #include "data/Connection.h"
@@ -27,9 +37,14 @@
 #include "data/DataError.h"
 #include "data/DataSet.h"
 #include "data/Money.h"
+#include "data/StoredProc.h"
 #include "orders/OrderKeys.h"
 #include "orders/OrderTotals.h"
 #include "orders/OrdersSql.h"
+#include "tax/AdvanceAccrual.h"
+#include "tax/NspReport.h"
+#include "tax/TaxFields.h"
+#include "tax/TaxSql.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +108,28 @@ Page openOrdersList(const QString &sortField)
 
 const char ShellGetNew[] = "SELECT * FROM V_Get_new;\n";
 
+// The plain sums the accrual and the tax return are held against: the
+// lines' amounts of a month's taxed goods (%1 first day, %2 the next
+// month's), of a quarter's lines (%1 first day, %2 last day).
+const char ShellMonthSum[] =
+    "SELECT sum(ORDER_LINE.QUANTITY * GOOD.PRICE) FROM \"ORDER\" "
+    "JOIN ORDER_LINE ON ORDER_LINE.ID_ORDER = \"ORDER\".ID_ORDER JOIN GOOD ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
+    "WHERE \"ORDER\".DATE >= '%1' AND \"ORDER\".DATE < '%2' AND GOOD.NsP = 1;\n";
+const char ShellQuarterSum[] =
+    "SELECT sum(ORDER_LINE.QUANTITY * GOOD.PRICE) FROM \"ORDER\" "
+    "JOIN ORDER_LINE ON ORDER_LINE.ID_ORDER = \"ORDER\".ID_ORDER JOIN GOOD ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
+    "WHERE \"ORDER\".DATE >= '%1' AND \"ORDER\".DATE <= '%2';\n";
+
+// The last quarter that has ended.
+Period lastEndedQuarter()
+{
+    const QDate today = QDate::currentDate();
+    const QDate thisQuarter(today.year(), (today.month() - 1) / 3 * 3 + 1, 1);
+    const QDate first = thisQuarter.addMonths(-3);
+    return Period{QStringLiteral("%1 квартал %2 г.").arg((first.month() + 2) / 3).arg(first.year()), first,
+                  thisQuarter.addDays(-1)};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -104,6 +141,8 @@ int main(int argc, char *argv[])
     tarvo::bench::BenchArgs cmd;
     if (const std::optional<int> exitCode = tarvo::bench::readBenchArgs(QStringLiteral("tarvo-bench"), app.arguments(), cmd))
         return *exitCode;
+    if (cmd.files.size() > 1)
+        return bench::compareSizes(cmd, out, err);
     const int runs = cmd.runs;
     const QString shell = cmd.shell;
     const QString file = cmd.file;
@@ -122,11 +161,16 @@ int main(int argc, char *argv[])
         dm.ADO()->database();   // the connection is opened once, as in the program
 
         QList<double> open, sort, getNew, check, shellOpen, shellSort, shellGetNew;
+        QList<double> accrual, taxReturn, shellMonth, shellQuarter;
+        QString accrualRow = QStringLiteral("нечего начислять");
+        QString returnRow;
+        const Period quarter = lastEndedQuarter();
         bool shellOk = true;
-        const auto shellRun = [&](const char *statements, QList<double> &into) {
+        // Statements of a few milliseconds run ten times over (ShellTimer.h).
+        const auto shellRun = [&](const char *statements, QList<double> &into, int times = 1) {
             if (!shellOk)
                 return;
-            const double s = bench::shellSeconds(shell, file, QString::fromLatin1(statements));
+            const double s = bench::shellSeconds(shell, file, QString::fromUtf8(statements), times);
             if (s < 0)
                 shellOk = false;
             else
@@ -139,7 +183,7 @@ int main(int argc, char *argv[])
             t.start();
             page = openOrdersList(QString());
             open << seconds(t);
-            shellRun(bench::ShellOpen, shellOpen);
+            shellRun(bench::ShellOpen, shellOpen, 10);
 
             t.restart();
             openOrdersList(QStringLiteral("FIO"));
@@ -157,7 +201,47 @@ int main(int argc, char *argv[])
             getNewRow = due.isEmpty() ? QStringLiteral("нет строки")
                                       : due.displayText(QStringLiteral("NewDate")) + QStringLiteral(", ")
                                             + due.asMoney(QStringLiteral("SUMM")).toPlainString();
-            shellRun(ShellGetNew, shellGetNew);
+            shellRun(ShellGetNew, shellGetNew, 5);
+
+            // The accrual of what is due, as the advances window runs it,
+            // rolled back: the accrual ends with its transaction.
+            if (const std::optional<AdvanceAccrual::Due> dueNow = AdvanceAccrual::readDue(dm.ADO())) {
+                StoredProc addAvans(QStringLiteral("aspAddAvans"), QString::fromLatin1(sql::AddAvansProc), {});
+                addAvans.setConnection(dm.ADO());
+                {
+                    AdvanceAccrual accrue(dm.ADO(), &addAvans, *dueNow);
+                    t.restart();
+                    accrue.begin();
+                    accrue.write();
+                    accrue.check();
+                    accrual << seconds(t);
+                }
+                const QDate month = dueNow->month.date();
+                accrualRow = month.toString(QStringLiteral("yyyy-MM")) + QStringLiteral(", ")
+                             + dueNow->amount.toPlainString();
+                shellRun(QString::fromLatin1(ShellMonthSum)
+                             .arg(month.toString(Qt::ISODate), month.addMonths(1).toString(Qt::ISODate))
+                             .toUtf8()
+                             .constData(),
+                         shellMonth, 5);
+            }
+
+            // The tax return's queries for the last ended quarter.
+            {
+                NspReport report;
+                t.restart();
+                report.open(quarter);
+                taxReturn << seconds(t);
+                const Balance b = report.balance();
+                returnRow = quarter.name + QStringLiteral(": доплата ") + b.doplata + QStringLiteral(", зачёт ")
+                            + b.zachet;
+                report.close();
+            }
+            shellRun(QString::fromLatin1(ShellQuarterSum)
+                         .arg(quarter.first.toString(Qt::ISODate), quarter.last.toString(Qt::ISODate))
+                         .toUtf8()
+                         .constData(),
+                     shellQuarter, 5);
 
             // The check every read of a window makes for others' commits:
             // the store's change stamp, a thousand times.
@@ -184,10 +268,25 @@ int main(int argc, char *argv[])
         line(QStringLiteral("sort by name    "), sort, shellSort);
         line(QStringLiteral("V_Get_new       "), getNew, shellGetNew);
         out << "V_Get_new row:    " << getNewRow << "\n";
+        line(QStringLiteral("Add_Avans       "), accrual, shellMonth);
+        out << "accrued:          " << accrualRow << " (rolled back)\n";
+        line(QStringLiteral("tax return      "), taxReturn, shellQuarter);
+        out << "tax return:       " << returnRow << "\n";
         out << QStringLiteral("commit check:     %1 ms a read\n").arg(bench::median(check) * 1000, 0, 'f', 4);
         if (!shellOk)
             out << "sqlite3:          not run (" << shell << " missing or failed)\n";
         out << QStringLiteral("peak memory:      %1 MB\n").arg(bench::peakMegabytes(), 0, 'f', 1);
+        const auto figure = [&](const QString &what, const QList<double> &p, const QList<double> &s) {
+            if (!p.isEmpty())
+                bench::figureLine(out, what, bench::median(p), shellOk && !s.isEmpty() ? bench::median(s) : -1);
+        };
+        figure(QStringLiteral("open, first page"), open, shellOpen);
+        figure(QStringLiteral("sort by name"), sort, shellSort);
+        figure(QStringLiteral("V_Get_new"), getNew, shellGetNew);
+        figure(QStringLiteral("Add_Avans"), accrual, shellMonth);
+        figure(QStringLiteral("tax return"), taxReturn, shellQuarter);
+        figure(QStringLiteral("commit check"), check, {});
+        bench::storeLine(out, page.rows);
     } catch (const DataError &e) {
         err << "Error: " << e.message() << "\n";
         return 1;

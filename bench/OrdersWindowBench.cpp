@@ -4,8 +4,8 @@
 // drift of the machine weighs on both alike:
 //
 //   open     the window opened as the menu command opens it (showModal),
-//            to its first paint; shell: the list's row count and keys and
-//            the first page of orders with their totals
+//            to its first paint; shell: the number of orders and the first
+//            page of orders with their totals
 //   sort     a title click on the distributor's name, to the repaint;
 //            shell: the orders' keys ordered by the name
 //   reopen   the window closed and opened again with that sort in effect
@@ -18,15 +18,20 @@
 //            read again, to the window's repaint of what changed and then
 //            the whole window drawn again (the write with its commit and the
 //            repaint of what changed shown apart); ten posts a round, each
-//            timed; shell: the same three reads (the write itself is left
-//            out: the shell may not write while the program holds the store)
+//            timed; shell: the same write of the line (committed) and the
+//            same three reads, a post there and one back, halved; these run
+//            after the program's rounds, since a commit of another program
+//            makes the window read anew what it keeps
 //
 // It prints the median of each, the ratio of the medians, the first round's
 // figure apart (the window keeps some of what it reads from one showing to
 // the next while the store holds it, and the first round reads it), and the
 // process's peak memory.
 //
-//   tarvo-bench-orders [--runs N] [--sqlite3 PROGRAM] FILE
+//   tarvo-bench-orders [--runs N] [--sqlite3 PROGRAM] FILE...
+//
+// With several files (stores of growing size) each is timed in a process of
+// its own and the figures are then printed side by side (BenchSizes.h).
 //
 // FILE is any store (for example one written by "tarvo-store generate"); it
 // is reached as Tarvo.mdb through a link in a temporary folder. The posted
@@ -34,6 +39,7 @@
 // were. N rounds (5 by default). Runs offscreen unless a platform is given.
 
 #include "bench/BenchArgs.h"
+#include "bench/BenchSizes.h"
 #include "ShellTimer.h"
 
 #include "data/Connection.h"
@@ -110,7 +116,11 @@ void showAsMenu(TfmOrders &window, const std::function<void()> &inside)
     window.showModal();
 }
 
+// A post in the shell: the line's quantity written (%2: "+ 1" or "- 1",
+// committed as the program commits it), then the order's totals, row and
+// lines read again.
 const char ShellPost[] =
+    "UPDATE ORDER_LINE SET QUANTITY = QUANTITY %2 WHERE ID_ORDER_LINE = %3;\n"
     "SELECT sum(QUANTITY), sum(QUANTITY*PRICE) FROM GOOD INNER JOIN ORDER_LINE "
     "ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD WHERE ORDER_LINE.ID_ORDER = %1;\n"
     "SELECT * FROM V_ORDER WHERE ID_ORDER = %1;\n"
@@ -141,6 +151,8 @@ int main(int argc, char *argv[])
     tarvo::bench::BenchArgs cmd;
     if (const std::optional<int> exitCode = tarvo::bench::readBenchArgs(QStringLiteral("tarvo-bench-orders"), app.arguments(), cmd))
         return *exitCode;
+    if (cmd.files.size() > 1)
+        return bench::compareSizes(cmd, out, err);
     const int runs = cmd.runs;
     const QString shell = cmd.shell;
     const QString file = cmd.file;
@@ -176,11 +188,13 @@ int main(int argc, char *argv[])
     Figures sqlite;
     int rows = 0;
     int postedOrder = -1;
+    qint64 postedLine = -1;
     bool shellOk = true;
-    const auto shellRun = [&](const QString &statements, QList<double> &into) {
+    // Statements of a few milliseconds run ten times over (ShellTimer.h).
+    const auto shellRun = [&](const QString &statements, QList<double> &into, int times = 1) {
         if (!shellOk)
             return;
-        const double s = bench::shellSeconds(shell, file, statements);
+        const double s = bench::shellSeconds(shell, file, statements, times);
         if (s < 0)
             shellOk = false;
         else
@@ -208,7 +222,7 @@ int main(int argc, char *argv[])
                     << " cpu " << threadCpuSeconds() - cpu << "\n";
             window.close();
         });
-        shellRun(QString::fromLatin1(bench::ShellOpen), sqlite.open);
+        shellRun(QString::fromLatin1(bench::ShellOpen), sqlite.open, 10);
         shellRun(QString::fromLatin1(bench::ShellSort), sqlite.sort);
 
         // Opened again with that sort in effect; a posted line of an open
@@ -232,6 +246,7 @@ int main(int argc, char *argv[])
             }
             if (lines->rowCount() > 0 && nav->isEnabled()) {
                 postedOrder = orders->asInteger(QStringLiteral("ID_ORDER"));
+                postedLine = lines->asInteger(QStringLiteral("ID_ORDER_LINE"));
                 const int quantity = lines->asInteger(QStringLiteral("QUANTITY"));
                 // The write itself (the store's commit) apart from the reads after it.
                 double written = 0;
@@ -285,8 +300,18 @@ int main(int argc, char *argv[])
             settle();
             window.close();
         });
-        if (postedOrder >= 0)
-            shellRun(QString::fromLatin1(ShellPost).arg(postedOrder), sqlite.post);
+    }
+    // The shell's posts, one way and back (five times over), after the
+    // program's rounds.
+    if (postedOrder >= 0) {
+        for (int round = 0; round < runs; ++round) {
+            QList<double> both;
+            shellRun(QString::fromLatin1(ShellPost).arg(postedOrder).arg(QStringLiteral("+ 1")).arg(postedLine)
+                         + QString::fromLatin1(ShellPost).arg(postedOrder).arg(QStringLiteral("- 1")).arg(postedLine),
+                     both, 5);
+            if (!both.isEmpty())
+                sqlite.post << both.first() / 2;
+        }
     }
 
     // The median, then the first round apart: it alone reads what the
@@ -325,5 +350,17 @@ int main(int argc, char *argv[])
     if (!shellOk)
         out << "  sqlite3: не запущен (" << shell << ")\n";
     out << QStringLiteral("  пиковая память: %1 МБ\n").arg(bench::peakMegabytes(), 0, 'f', 1);
+    const auto figure = [&](const char *what, const QList<double> &p, const QList<double> &s) {
+        if (!p.isEmpty())
+            bench::figureLine(out, QString::fromUtf8(what), bench::median(p),
+                              shellOk && !s.isEmpty() ? bench::median(s) : -1);
+    };
+    figure("открытие до первой отрисовки", program.open, sqlite.open);
+    figure("открытие, первый круг", {program.open.value(0, -1)}, sqlite.open);
+    figure("сортировка по ФИО", program.sort, sqlite.sort);
+    figure("повторное открытие после сортировки", program.reopen, sqlite.open);
+    figure("сохранение строки с итогами заказа", program.post, sqlite.post);
+    figure("  из них запись строки в базу", program.write, {});
+    bench::storeLine(out, rows);
     return 0;
 }

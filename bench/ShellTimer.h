@@ -15,12 +15,13 @@
 
 namespace tarvo::bench {
 
-// The shell's side of the orders list: the row count, the keys and the first
-// page of 64 orders with their totals, as the window reads them on opening;
-// and the keys sorted by the distributor's name, as a title click reads them.
+// The shell's side of the orders list: what the window must read to show
+// itself, the number of orders (as the store keeps it) and the first page
+// of 64 orders with their totals, and no more (not every key: that would
+// grow with the store and flatter the window); and the keys sorted by the
+// distributor's name, as a title click reads them.
 inline constexpr char ShellOpen[] =
-    "SELECT count(*) FROM V_ORDER;\n"
-    "SELECT ID_ORDER FROM V_ORDER;\n"
+    "SELECT ORDERS FROM ORDER_COUNT;\n"
     "SELECT V_ORDER.*, coalesce(T.QTY, 0), coalesce(T.SUMM, 0) FROM V_ORDER LEFT JOIN "
     "(SELECT ORDER_LINE.ID_ORDER AS ID_ORDER, sum(QUANTITY) AS QTY, sum(QUANTITY*PRICE) AS SUMM "
     "FROM GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = ORDER_LINE.ID_GOOD "
@@ -42,15 +43,19 @@ inline void readThrough(const QString &file)
 
 // The shell's own timing ("Run Time: real") of the statements, summed, their
 // rows written to /dev/null; a negative value when the shell could not be run.
-inline double shellSeconds(const QString &program, const QString &file, const QString &statements)
+// The shell tells whole milliseconds: statements of a few milliseconds are
+// run `times` times over in the one shell and the sum divided.
+inline double shellSeconds(const QString &program, const QString &file, const QString &statements, int times = 1)
 {
     QProcess p;
     p.start(program, {file});
     if (!p.waitForStarted(10000))
         return -1;
     p.write(".output /dev/null\n.timer on\n");
-    p.write(statements.toUtf8());
-    p.write("\n");
+    for (int i = 0; i < times; ++i) {
+        p.write(statements.toUtf8());
+        p.write("\n");
+    }
     p.closeWriteChannel();
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return -1;
@@ -62,7 +67,7 @@ inline double shellSeconds(const QString &program, const QString &file, const QS
         total += it.next().captured(1).toDouble();
         any = true;
     }
-    return any ? total : -1;
+    return any ? total / times : -1;
 }
 
 inline double median(QList<double> values)

@@ -163,8 +163,9 @@ qint64 OrderKeys::count(const RowSource &source, const Query &query) const
     const std::optional<Sort> sort = sortOf(query);
     if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
         return KeyReader::count(source, query);
-    // The count of the orders table alone.
-    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("ORDER")});
+    // The number the store keeps in ORDER_COUNT with every order added or
+    // deleted: one row read at any size of the store.
+    const Connection::ChangeStamp stamp = source.changeStamp({QStringLiteral("ORDER_COUNT")});
     if (!m_count || m_count->stamp != stamp) {
         const QList<qint64> n = source.integers({text(sql::OrderKeysCount), {}}, 1);
         m_count = KeptCount{stamp, n.isEmpty() ? 0 : n.first()};

@@ -18,6 +18,8 @@ namespace tarvo {
 // text without a sort is in its stored order (by number); any other text or
 // field is read as written.
 //
+// The number of orders is the one the store keeps in ORDER_COUNT (one row,
+// at any size of the store); any other text or field is counted as written.
 // The number of orders and the distributors' places are kept from one
 // reading to the next while the store's change stamp stays the same (the
 // one rule of Connection.h), so that opening the window again or sorting

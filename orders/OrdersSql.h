@@ -65,9 +65,10 @@ inline constexpr const char *OrderTotalsSuspectsHaving = "HAVING abs(total([QUAN
 // for the first keys one distributor's orders at a time
 // (OrderKeysOfDistributor...). Every order has its distributor (the store's
 // foreign key), so these are V_ORDER's orders and OrderKeysCount their
-// number; a check per order would leave the covering index for the table.
+// number, which the store keeps in ORDER_COUNT as orders are added and
+// deleted (counting them would walk an index of every order).
 inline constexpr const char *OrderKeysSelect = "SELECT ID_ORDER FROM \"ORDER\"";
-inline constexpr const char *OrderKeysCount = "SELECT count(*) FROM \"ORDER\"";
+inline constexpr const char *OrderKeysCount = "SELECT ORDERS FROM ORDER_COUNT";
 inline constexpr const char *OrderKeysLimit = "LIMIT ?";
 inline constexpr const char *OrderKeysById = "ORDER BY ID_ORDER";
 inline constexpr const char *OrderKeysByIdDesc = "ORDER BY ID_ORDER DESC";

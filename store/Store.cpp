@@ -17,10 +17,13 @@ namespace tarvo::store {
 
 namespace {
 
-constexpr int SchemaVersionValue = 2;
+constexpr int SchemaVersionValue = 3;
 constexpr qint32 ApplicationIdValue = 0x54415256; // "TARV"
 
 const char *const TablesScript = ":/tarvo/store/schema.sql";
+// The number of orders: written with the tables, added by an upgrade from
+// version 2 or earlier.
+const char *const CountsScript = ":/tarvo/store/counts.sql";
 // Laid on a new store after the tables, and anew on an upgraded one.
 const char *const DefinitionScripts[] = {
     ":/tarvo/store/indexes.sql",
@@ -76,6 +79,7 @@ void build(const QString &path, bool overwrite, QStringList *notes,
         exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         transaction(db, QStringLiteral("BEGIN"), [&] {
             runScript(db, QString::fromLatin1(TablesScript));
+            runScript(db, QString::fromLatin1(CountsScript));
             runDefinition(db);
             pragmaSet(db);
             if (fill)
@@ -157,7 +161,7 @@ qint32 applicationId()
 
 QStringList definitionScripts()
 {
-    QStringList result{QString::fromLatin1(TablesScript)};
+    QStringList result{QString::fromLatin1(TablesScript), QString::fromLatin1(CountsScript)};
     for (const char *script : DefinitionScripts)
         result << QString::fromLatin1(script);
     return result;
@@ -186,6 +190,10 @@ void upgrade(const QSqlDatabase &db, int fromVersion)
         dropStoredObjects(db);
         if (fromVersion == 1)
             upgradeFrom1(db);
+        // Version 3 keeps the number of orders; it is counted once here,
+        // before the triggers that keep it from now on are laid.
+        if (fromVersion <= 2)
+            runScript(db, QString::fromLatin1(CountsScript));
         runDefinition(db);
         exec(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersionValue));
     });

@@ -25,13 +25,14 @@ namespace tarvo::store {
 
 // PRAGMA user_version of a store with this definition. Version 1 stores
 // (without the date, money and advance rules, the covering line index and
-// the procedures' argument checks) are upgraded by upgrade().
+// the procedures' argument checks) and version 2 stores (without the number
+// of orders kept in ORDER_COUNT) are upgraded by upgrade().
 int schemaVersion();
 // PRAGMA application_id marking the file as this program's store.
 qint32 applicationId();
 
-// The definition scripts in the order they are run: tables, indexes, rules,
-// stored queries, stored procedures.
+// The definition scripts in the order they are run: tables, the number of
+// orders, indexes, rules, stored queries, stored procedures.
 QStringList definitionScripts();
 
 // Writes a new store to `path`: the schema, one SETUP row with empty
@@ -85,8 +86,9 @@ int writeCommand(const QString &path, bool force, const std::function<void(QStri
 
 // Brings an open store of version `fromVersion` (1 and up) to the current
 // definition in one transaction: every trigger, stored query and procedure
-// is laid anew, the indexes are brought up to date, and dates stored with a
-// time of day are cut to the date. Rows are otherwise kept as they are.
+// is laid anew, the indexes are brought up to date, dates stored with a
+// time of day are cut to the date, and the number of orders is counted into
+// ORDER_COUNT. Rows are otherwise kept as they are.
 // Before it changes anything, the file as it was is copied to "FILE.bak"
 // (or "FILE.bak.2", ... when that name is taken) and synced. Nothing is
 // changed when it fails.

@@ -54,6 +54,32 @@ QString failureText(const QSqlError &error)
     return storeErrorText(errorText(error), sqliteCode(error));
 }
 
+// What is wrong with the number of orders the store keeps (version 3 on):
+// ORDER_COUNT must hold one row equal to the orders counted. Empty when it
+// is right.
+QString orderCountProblem(QSqlQuery &q)
+{
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'ORDER_COUNT'"))
+        || !q.next())
+        return failureText(q.lastError());
+    if (q.value(0).toInt() == 0)
+        return QStringLiteral("Нет таблицы ORDER_COUNT, в которой хранилище ведёт число заказов");
+    if (!q.exec(QStringLiteral("SELECT (SELECT count(*) FROM ORDER_COUNT), (SELECT ORDERS FROM ORDER_COUNT), "
+                               "(SELECT count(*) FROM \"ORDER\")"))
+        || !q.next())
+        return failureText(q.lastError());
+    const int rows = q.value(0).toInt();
+    if (rows != 1)
+        return QStringLiteral("В таблице ORDER_COUNT должна быть одна строка, а их %1").arg(rows);
+    const QVariant kept = q.value(1);
+    const qint64 counted = q.value(2).toLongLong();
+    if (kept.isNull() || kept.toLongLong() != counted)
+        return QStringLiteral("Число заказов в ORDER_COUNT (%1) не совпадает с числом заказов в таблице ORDER (%2)")
+            .arg(kept.isNull() ? QStringLiteral("пусто") : kept.toString())
+            .arg(counted);
+    return {};
+}
+
 // The problems of the store at `path`; a file that is no store of the
 // program, or a damaged one, has one.
 QStringList findProblems(const QString &path, QStringList &notes, int &version, bool &usable)
@@ -158,6 +184,11 @@ QStringList findProblems(const QString &path, QStringList &notes, int &version, 
     }
     if (q.exec(QStringLiteral("SELECT count(*) FROM SETUP")) && q.next() && q.value(0).toInt() != 1)
         problems << QStringLiteral("В таблице SETUP должна быть одна строка, а их %1").arg(q.value(0).toInt());
+
+    if (version >= 3) {
+        if (const QString problem = orderCountProblem(q); !problem.isEmpty())
+            problems << problem;
+    }
 
     if (!q.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
         problems << QStringLiteral("Не удалось проверить ссылки между таблицами: %1").arg(failureText(q.lastError()));

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <variant>
 #include <vector>
 
 namespace tarvo::store {
@@ -109,19 +110,45 @@ QStringList loadIndexes(const QSqlDatabase &db)
     return names;
 }
 
-// A statement run once per row of the orders and lines, straight on SQLite:
-// millions of rows, where binding through QVariant would cost a third of
-// the load.
+// The triggers of the tables the load fills (the orders, their lines, the
+// advances), in the order they were created: their rules and the number of
+// orders cost a few lookups per row, for rows the load writes right by
+// construction. They are dropped for the load and created again from the
+// same text after it.
+QStringList loadTriggers(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'trigger' "
+                               "AND tbl_name IN ('ORDER', 'ORDER_LINE', 'AVANS') ORDER BY rowid")))
+        throw StoreError(QStringLiteral("sqlite_schema: %1").arg(q.lastError().text()));
+    QStringList names;
+    QStringList definitions;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (name.contains(QLatin1Char('"')))
+            throw StoreError(QStringLiteral("Неожиданное имя триггера «%1»").arg(name));
+        names << name;
+        definitions << q.value(1).toString();
+    }
+    q.finish();
+    for (const QString &name : std::as_const(names))
+        execute(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+    return definitions;
+}
+
+// A statement on SQLite itself: millions of rows, where binding through
+// QVariant would cost a third of the load.
 class RowStatement
 {
 public:
-    RowStatement(const QSqlDatabase &db, const char *sql) : m_sql(sql)
+    RowStatement(const QSqlDatabase &db, const QByteArray &sql) : m_sql(sql)
     {
         const QVariant handle = db.driver()->handle();
         if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
             throw StoreError(QStringLiteral("%1: нет соединения SQLite").arg(QString::fromUtf8(sql)));
         m_db = *static_cast<sqlite3 *const *>(handle.constData());
-        if (sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, m_sql.constData(), int(m_sql.size()), &m_statement, nullptr) != SQLITE_OK)
             fail();
     }
     ~RowStatement() { sqlite3_finalize(m_statement); }
@@ -146,9 +173,72 @@ private:
         throw StoreError(QStringLiteral("%1: %2").arg(QString::fromUtf8(m_sql), QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 
-    const char *m_sql;
+    QByteArray m_sql;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+};
+
+// Rows of one table written a batch at a time by one statement of as many
+// rows (the rest one by one at the end): a statement's own cost, the
+// table's AUTOINCREMENT bookkeeping above all, then falls on a batch and not
+// on each row. The rows get the same keys, in the same order, as one by one.
+class BatchInsert
+{
+public:
+    using Value = std::variant<qint64, QByteArray>;
+
+    // `head`: "INSERT INTO T (A, B)", `columns` of them.
+    BatchInsert(const QSqlDatabase &db, const char *head, int columns)
+        : m_columns(columns)
+        , m_batch(db, statement(head, columns, RowsPerBatch))
+        , m_single(db, statement(head, columns, 1))
+    {
+        m_values.reserve(size_t(columns * RowsPerBatch));
+    }
+
+    // A row of `columns` values.
+    void add(std::initializer_list<Value> row)
+    {
+        m_values.insert(m_values.end(), row.begin(), row.end());
+        if (m_values.size() == size_t(m_columns * RowsPerBatch)) {
+            write(m_batch, 0, m_values.size());
+            m_values.clear();
+        }
+    }
+    // Writes the rows of an unfinished batch.
+    void finish()
+    {
+        for (size_t at = 0; at < m_values.size(); at += size_t(m_columns))
+            write(m_single, at, size_t(m_columns));
+        m_values.clear();
+    }
+
+private:
+    static constexpr int RowsPerBatch = 64;
+
+    static QByteArray statement(const char *head, int columns, int rows)
+    {
+        QByteArray row = "(?";
+        for (int c = 1; c < columns; ++c)
+            row += ", ?";
+        row += ')';
+        QByteArray sql = QByteArray(head) + " VALUES " + row;
+        for (int r = 1; r < rows; ++r)
+            sql += ", " + row;
+        return sql;
+    }
+
+    void write(RowStatement &to, size_t from, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            std::visit([&](const auto &v) { to.bind(int(i + 1), v); }, m_values[from + i]);
+        to.run();
+    }
+
+    int m_columns;
+    RowStatement m_batch;
+    RowStatement m_single;
+    std::vector<Value> m_values;
 };
 
 struct Good
@@ -158,7 +248,7 @@ struct Good
 };
 
 // Fills the store; `linesWritten` runs once the orders and lines are in,
-// before the advances, whose checks read the lines through the indexes.
+// before the advances.
 void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, quint32 seed,
           const std::function<void()> &linesWritten)
 {
@@ -233,28 +323,29 @@ void fill(const QSqlDatabase &db, const GenerateSize &size, const QDate &today, 
     for (qint64 l = 0; l < size.lines; ++l)
         ++lineCounts[size_t(random.bounded(quint64(size.orders)))];
 
-    RowStatement insertOrder(db, "INSERT INTO \"ORDER\" (ID_ORDER, DATE, ID_DISTRIBUTOR) VALUES (?, ?, ?)");
-    RowStatement insertLine(db, "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (?, ?, ?)");
+    BatchInsert insertOrder(db, "INSERT INTO \"ORDER\" (ID_ORDER, DATE, ID_DISTRIBUTOR)", 3);
+    BatchInsert insertLine(db, "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY)", 3);
     QMap<QString, qint64> monthTax;   // "yyyy-MM-01" -> the month's tax
     for (qint64 o = 0; o < size.orders; ++o) {
         const QDate date = first.addDays(days[size_t(o)]);
-        insertOrder.bind(1, o + 1);
-        insertOrder.bind(2, date.toString(Qt::ISODate).toLatin1());
-        insertOrder.bind(3, 1 + random.bounded(distributors));
-        insertOrder.run();
-        const QString month = QDate(date.year(), date.month(), 1).toString(Qt::ISODate);
+        insertOrder.add({o + 1, date.toString(Qt::ISODate).toLatin1(), qint64(1 + random.bounded(distributors))});
+        qint64 orderTax = 0;
+        bool taxed = false;
         for (int l = 0; l < lineCounts[size_t(o)]; ++l) {
             const int good = random.bounded(goodCount);
             const int quantity = random.bounded(10) == 0 ? 50 + random.bounded(151) : 1 + random.bounded(30);
-            insertLine.bind(1, o + 1);
-            insertLine.bind(2, good + 1);
-            insertLine.bind(3, quantity);
-            insertLine.run();
-            if (goods[size_t(good)].taxed)
-                monthTax[month] += tenThousandthsHalfEven(quantity * goods[size_t(good)].price * rate);
+            insertLine.add({o + 1, qint64(good + 1), qint64(quantity)});
+            if (goods[size_t(good)].taxed) {
+                orderTax += tenThousandthsHalfEven(quantity * goods[size_t(good)].price * rate);
+                taxed = true;
+            }
         }
+        if (taxed)
+            monthTax[QDate(date.year(), date.month(), 1).toString(Qt::ISODate)] += orderTax;
     }
 
+    insertOrder.finish();
+    insertLine.finish();
     linesWritten();
 
     // Advances of the months with taxed lines, oldest first, up to the
@@ -299,7 +390,9 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
         StoreConnection connection(temp.fileName(), StoreConnection::ReadWrite);
         connection.open();
         const QSqlDatabase db = connection.db();
-        execute(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The load writes every reference right by construction; the store
+        // tool's check reads them all again (PRAGMA foreign_key_check).
+        execute(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
         // A bulk load into a file nobody else sees yet, which is thrown away
         // if the load fails: the rollback journal in memory, no syncs until
         // the end, pages enough to hold the tables being filled.
@@ -307,6 +400,8 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
         execute(db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         execute(db, QStringLiteral("PRAGMA synchronous = OFF"));
         execute(db, QStringLiteral("PRAGMA cache_size = -131072"));
+        // The indexes built after the load sort their rows on two threads.
+        execute(db, QStringLiteral("PRAGMA threads = 2"));
         transaction(db, QStringLiteral("BEGIN"), [&] {
             // The orders' and lines' indexes are built once after the load
             // instead of row by row: the same indexes, a sort instead of
@@ -314,8 +409,20 @@ void generate(const QString &path, bool overwrite, const GenerateSize &size, con
             const QStringList indexes = loadIndexes(db);
             for (const QString &name : indexes)
                 execute(db, QStringLiteral("DROP INDEX \"%1\"").arg(name));
-            fill(db, size, today, seed,
-                 [&] { runScript(db, QStringLiteral(":/tarvo/store/indexes.sql")); });
+            const QStringList triggers = loadTriggers(db);
+            fill(db, size, today, seed, [&] {
+                // The sorts that build the indexes run fastest in pieces
+                // that fit the processor's caches: the sorter takes its
+                // memory from the page cache's size.
+                execute(db, QStringLiteral("PRAGMA cache_size = -4096"));
+                runScript(db, QStringLiteral(":/tarvo/store/indexes.sql"));
+            });
+            // What the triggers would have kept, then the triggers again.
+            execute(db, QStringLiteral("UPDATE ORDER_COUNT SET ORDERS = (SELECT count(*) FROM \"ORDER\")"));
+            for (const QString &trigger : triggers)
+                execute(db, trigger);
+            // The statistics of the indexes for the store's query planner.
+            execute(db, QStringLiteral("ANALYZE"));
         });
         execute(db, QStringLiteral("PRAGMA synchronous = FULL"));
     }

@@ -24,7 +24,11 @@ struct GenerateSize
 // lines (at least ten of each), about 80 % of the goods taxed; the
 // requisites; and the advances of every due month but the last two, each the
 // tax of its month's taxed lines as Add_Avans accrues it. The same `seed`
-// gives the same store. An existing file is replaced only with `overwrite`;
+// gives the same store. The rows are loaded in one transaction with the
+// indexes and triggers of the orders, lines and advances created after them
+// (the same definitions as a new store's), the number of orders set, and the
+// statistics of the indexes gathered (ANALYZE) at the end.
+// An existing file is replaced only with `overwrite`;
 // the file appears only once it is complete and takes the place of an old
 // one as create() does (the old one kept as a backup, each step in `notes`).
 // Throws StoreError saying why no store was written.

@@ -65,14 +65,35 @@ void AdvanceAccrual::begin()
 
 void AdvanceAccrual::check()
 {
-    const std::optional<Due> now = readDue(m_connection);
-    // Nothing due any more: Add_Avans refuses with the store's own message.
-    if (!now || *now == m_confirmed)
+    // The advance just written is the latest one.
+    std::optional<Due> written;
+    {
+        QSqlQuery q(m_connection->database());
+        q.setForwardOnly(true);
+        if (!q.exec(QString::fromLatin1(sql::LatestAvansSelect))) {
+            const QSqlError error = q.lastError();
+            m_transaction.reset();
+            throw DataError::fromSql(error);
+        }
+        if (q.next()) {
+            const QSqlRecord rec = q.record();
+            const QVariant amount = storevalue::fromStore(q.value(rec.indexOf(Summa)), FieldType::Currency);
+            written = Due{storevalue::fromStore(q.value(rec.indexOf(Data)), FieldType::DateTime).value<DateTime>(),
+                          amount.isNull() ? Money() : amount.value<Money>()};
+        }
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (error.isValid()) {
+            m_transaction.reset();
+            throw DataError::fromSql(error);
+        }
+    }
+    if (written && *written == m_confirmed)
         return;
     m_transaction.reset();
     throw DataError(QStringLiteral("Пока начисление подтверждалось, другой пользователь изменил заказы: "
                                    "к начислению теперь %1 вместо %2. Аванс не начислен; начислите его снова.")
-                        .arg(dueText(*now), dueText(m_confirmed)));
+                        .arg(written ? dueText(*written) : QStringLiteral("ничего"), dueText(m_confirmed)));
 }
 
 void AdvanceAccrual::write()
@@ -95,8 +116,8 @@ void AdvanceAccrual::commit()
 void AdvanceAccrual::run()
 {
     begin();
-    check();
     write();
+    check();
     commit();
 }
 

@@ -16,11 +16,12 @@ class StoredProc;
 // store showed as due (V_Get_new). Another program may add, change or delete
 // a line of that month between the showing and the confirmation; the
 // accrual then would be another amount than the one confirmed. So the
-// accrual takes the store's write lock first, reads what is due again, and
-// runs Add_Avans only when it is still what was confirmed — all in one
-// transaction, so no line enters the month between that reading and the
-// advance: every line of a closed month is in its advance. Otherwise nothing
-// is written and the refusal says what changed.
+// accrual takes the store's write lock first, runs Add_Avans, and keeps the
+// advance only when it is what was confirmed — all in one transaction, so no
+// line enters the month between the procedure's reading and the advance:
+// every line of a closed month is in its advance. Otherwise nothing is
+// written and the refusal says what changed. The month is summed once, by
+// the procedure; the advance it wrote is read back as the latest one.
 //
 // The steps are separate for the interleavings a test steps through; the
 // window runs them all with run().
@@ -43,12 +44,13 @@ public:
     ~AdvanceAccrual();
 
     void begin();
-    // Throws DataError when another month or amount is due than was
-    // confirmed; with nothing due any more, write() is refused by the store.
-    void check();
+    // Runs Add_Avans; with nothing due any more, the store refuses it.
     void write();
+    // Throws DataError, the transaction rolled back, when the advance
+    // write() added is another month or amount than was confirmed.
+    void check();
     void commit();
-    // All four; nothing is written when one of them throws.
+    // All four in this order; nothing is written when one of them throws.
     void run();
 
 private:

@@ -35,20 +35,26 @@ inline constexpr const char *ReturnAvansWhere = "where (data>=:start) and (DATA<
 // dated from :Start to :Finish, valued at the goods' current prices; all four
 // are null when no order falls in the period. The WHERE filters the rows
 // before summing. SumNsp adds each taxed line's QUANTITY x PRICE x rate
-// (a product of two ten-thousandths values) divided by 10000, rounded half to
-// even in integers: "/" truncates toward zero and "%" keeps the dividend's
-// sign, so a remainder of exactly half moves the quotient only when it is odd.
+// T (a product of two ten-thousandths values) divided by 10000, rounded half
+// to even in integers: for T >= 0 that is (T + 5000) / 10000, less one when
+// the remainder is exactly half and the quotient would be odd (T % 20000 =
+// 5000); for a negative T ("/" truncates toward zero and "%" keeps the
+// dividend's sign) the quotient moves down by one past half, or at exactly
+// half when it is odd. SumNoNsp is SumTotal less SumNspNsp (the store holds
+// NsP as 0 or 1, never null): the store evaluates each distinct sum once per
+// line, so the line's amount is summed twice and not three times.
 inline constexpr const char *ReturnNspSelect =
     "SELECT Sum([QUANTITY]*[price]) AS SumTotal, "
-    "Sum(CASE WHEN GOOD.NsP THEN 0 ELSE [QUANTITY]*[price] END) AS SumNoNsp, "
+    "Sum([QUANTITY]*[price]) - Sum(CASE WHEN NOT GOOD.NsP THEN 0 ELSE [QUANTITY]*[price] END) AS SumNoNsp, "
     "Sum(CASE WHEN NOT GOOD.NsP THEN 0 ELSE [QUANTITY]*[price] END) AS SumNspNsp, "
-    "Sum(CASE WHEN NOT GOOD.NsP THEN 0 ELSE "
-    "([QUANTITY]*[price]*[Setup].[NsP])/10000"
-    " + CASE WHEN abs(([QUANTITY]*[price]*[Setup].[NsP])%10000)*2 > 10000"
+    "Sum(CASE WHEN NOT GOOD.NsP THEN 0"
+    " WHEN [QUANTITY]*[price]*[Setup].[NsP] >= 0"
+    " THEN ([QUANTITY]*[price]*[Setup].[NsP] + 5000)/10000"
+    " - (([QUANTITY]*[price]*[Setup].[NsP])%20000 = 5000)"
+    " ELSE ([QUANTITY]*[price]*[Setup].[NsP])/10000"
+    " - (abs(([QUANTITY]*[price]*[Setup].[NsP])%10000)*2 > 10000"
     " OR (abs(([QUANTITY]*[price]*[Setup].[NsP])%10000)*2 = 10000"
-    " AND (([QUANTITY]*[price]*[Setup].[NsP])/10000)%2 <> 0)"
-    " THEN CASE WHEN [QUANTITY]*[price]*[Setup].[NsP] < 0 THEN -1 ELSE 1 END"
-    " ELSE 0 END END) AS SumNsp";
+    " AND (([QUANTITY]*[price]*[Setup].[NsP])/10000)%2 <> 0)) END) AS SumNsp";
 inline constexpr const char *ReturnNspFrom =
     "FROM SETUP, [ORDER] INNER JOIN (GOOD INNER JOIN ORDER_LINE ON GOOD.ID_GOOD = "
     "ORDER_LINE.ID_GOOD) ON [ORDER].ID_ORDER = ORDER_LINE.ID_ORDER";

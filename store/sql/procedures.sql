@@ -10,7 +10,9 @@
 -- without arguments: its BEFORE INSERT trigger refuses any value given for
 -- that column (NULL included; a view could not tell VALUES (NULL) from
 -- DEFAULT VALUES), does the work and ends with RAISE(IGNORE), so the row
--- itself is never stored.
+-- itself is never stored. Add_Avans does its work in an AFTER INSERT
+-- trigger instead, which deletes the row before the call ends: the table is
+-- empty again once the statement is over.
 -- A refusal is RAISE(ABORT, '<message>'); the whole call is one statement, so
 -- nothing of a refused call is written. The table rules (rules.sql) check the
 -- values themselves; the procedures convert what they are given (a price in
@@ -198,16 +200,33 @@ END;
 
 -- Appends the advance V_Get_new shows; it becomes the last row of V_AVANS
 -- and closes its month and every earlier one.
+--
+-- V_Get_new, whose cost is a sum over the month's lines, is read once: the
+-- call's row is stored for the length of the call (Add_Avans_Run deletes it
+-- before the statement ends, and only this procedure's trigger stores one),
+-- and while it is there the rule of AVANS knows the advance comes from
+-- V_Get_new here and does not sum the month again. Whether anything was due
+-- is told by the rows the insert added (changes()).
 CREATE TABLE Add_Avans (NO_PARAMETERS TEXT DEFAULT 'без параметров');
 
-CREATE TRIGGER Add_Avans_Run BEFORE INSERT ON Add_Avans
+CREATE TRIGGER Add_Avans_Check BEFORE INSERT ON Add_Avans
 BEGIN
     SELECT RAISE(ABORT, 'Процедура Add_Avans вызывается без параметров')
      WHERE NEW.NO_PARAMETERS IS NOT 'без параметров';
-    SELECT RAISE(ABORT, 'Начислять нечего: нет завершившегося месяца после последнего аванса с заказами облагаемых НсП товаров')
-     WHERE NOT EXISTS (SELECT 1 FROM V_Get_new);
+END;
+
+CREATE TRIGGER Add_Avans_Run AFTER INSERT ON Add_Avans
+BEGIN
     INSERT INTO AVANS (Data, SUMMA) SELECT NewDate, SUMM FROM V_Get_new;
-    SELECT RAISE(IGNORE);
+    SELECT RAISE(ABORT, 'Начислять нечего: нет завершившегося месяца после последнего аванса с заказами облагаемых НсП товаров')
+     WHERE changes() = 0;
+    DELETE FROM Add_Avans;
+END;
+
+-- The call's row is never changed; it goes only with the call.
+CREATE TRIGGER Add_Avans_Check_Update BEFORE UPDATE ON Add_Avans
+BEGIN
+    SELECT RAISE(ABORT, 'Процедура Add_Avans вызывается как INSERT INTO Add_Avans DEFAULT VALUES');
 END;
 
 -- Deletes the advance V_Get_Old shows, which opens its month again.

@@ -50,19 +50,24 @@ SELECT ID_AVANS AS ID_AVANS,
 -- the lock date on, that has a taxed line (one probe of ORDER_LINE_ORDER
 -- per order passed over); the sum then walks that month's orders through
 -- ORDER_DATE and their lines through ORDER_LINE_ORDER, which holds the good
--- and the quantity. CROSS JOIN keeps that order of the tables.
+-- and the quantity. CROSS JOIN keeps that order of the tables; the one row
+-- of SETUP comes first, read once rather than once per line. A line's tax
+-- T (never negative where the rules hold) is rounded half to even as
+-- (T + 5000) / 10000, less one when the remainder is exactly half and the
+-- quotient would be odd (T % 20000 = 5000); a negative T, from rows older
+-- than the rules, by the general correction above.
 CREATE VIEW V_Get_new AS
 SELECT due.NewDate AS NewDate,
-       (SELECT sum(T / 10000
-                   + CASE WHEN abs(T % 10000) * 2 > 10000
-                            OR (abs(T % 10000) * 2 = 10000 AND (T / 10000) % 2 <> 0)
-                          THEN CASE WHEN T < 0 THEN -1 ELSE 1 END
-                          ELSE 0 END)
+       (SELECT sum(CASE WHEN T >= 0
+                        THEN (T + 5000) / 10000 - (T % 20000 = 5000)
+                        ELSE T / 10000 - (abs(T % 10000) * 2 > 10000
+                                          OR (abs(T % 10000) * 2 = 10000 AND (T / 10000) % 2 <> 0))
+                   END)
           FROM (SELECT ORDER_LINE.QUANTITY * GOOD.PRICE * SETUP.NsP AS T
-                  FROM "ORDER"
+                  FROM SETUP
+                 CROSS JOIN "ORDER"
                  CROSS JOIN ORDER_LINE
                  CROSS JOIN GOOD
-                 CROSS JOIN SETUP
                  WHERE "ORDER".DATE >= due.NewDate
                    AND "ORDER".DATE < date(due.NewDate, '+1 month')
                    AND ORDER_LINE.ID_ORDER = "ORDER".ID_ORDER

@@ -128,6 +128,8 @@ END;
 
 CREATE TRIGGER ORDER_Check_Insert BEFORE INSERT ON "ORDER"
 BEGIN
+    SELECT RAISE(ABORT, 'Заказ с таким номером уже есть')
+     WHERE EXISTS (SELECT 1 FROM "ORDER" WHERE ID_ORDER = NEW.ID_ORDER);
     SELECT RAISE(ABORT, 'Поле «Дата заказа» должно содержать дату в виде ГГГГ-ММ-ДД')
      WHERE NOT coalesce(typeof(NEW.DATE) = 'text' AND NEW.DATE = date(NEW.DATE, '+0 days'), 0);
     SELECT RAISE(ABORT, 'Дата заказа должна быть от 01.01.1900 до 31.12.9999')
@@ -157,6 +159,20 @@ CREATE TRIGGER ORDER_Check_Delete BEFORE DELETE ON "ORDER"
 BEGIN
     SELECT RAISE(ABORT, 'Период по месяц последнего аванса включительно закрыт: заказ этого периода удалить нельзя')
      WHERE OLD.DATE < (SELECT date(max(Data), 'start of month', '+1 month') FROM AVANS);
+END;
+
+-- The number of orders in ORDER_COUNT (counts.sql) follows every order
+-- added or deleted. An order is never replaced in place (INSERT OR REPLACE
+-- would delete the old one without its delete triggers): a number taken is
+-- refused in ORDER_Check_Insert.
+CREATE TRIGGER ORDER_Count_Insert AFTER INSERT ON "ORDER"
+BEGIN
+    UPDATE ORDER_COUNT SET ORDERS = ORDERS + 1;
+END;
+
+CREATE TRIGGER ORDER_Count_Delete AFTER DELETE ON "ORDER"
+BEGIN
+    UPDATE ORDER_COUNT SET ORDERS = ORDERS - 1;
 END;
 
 -- An order's lines go with it, also where foreign keys are off.
@@ -290,6 +306,20 @@ BEGIN
     SELECT RAISE(ABORT, 'Строку настроек SETUP удалить нельзя');
 END;
 
+-- ORDER_COUNT ---------------------------------------------------------------
+-- Exactly one row, moved by the orders' triggers.
+
+CREATE TRIGGER ORDER_COUNT_Check_Insert BEFORE INSERT ON ORDER_COUNT
+BEGIN
+    SELECT RAISE(ABORT, 'Число заказов хранится в одной строке ORDER_COUNT: вторую строку добавить нельзя')
+     WHERE EXISTS (SELECT 1 FROM ORDER_COUNT);
+END;
+
+CREATE TRIGGER ORDER_COUNT_Check_Delete BEFORE DELETE ON ORDER_COUNT
+BEGIN
+    SELECT RAISE(ABORT, 'Строку числа заказов ORDER_COUNT удалить нельзя');
+END;
+
 -- AVANS ---------------------------------------------------------------------
 -- Advances change only as Add_Avans and DElete_Avans change them: a new row
 -- is the advance V_Get_new shows, with its month and amount; a row is never
@@ -305,8 +335,13 @@ BEGIN
     SELECT RAISE(ABORT, 'Сумма аванса должна быть целым числом десятитысячных долей рубля')
      WHERE typeof(NEW.SUMMA) <> 'integer';
     SELECT RAISE(ABORT, 'Сумма аванса не может быть отрицательной') WHERE NEW.SUMMA < 0;
+    -- Add_Avans, in the middle of its call (its row present), writes what
+    -- V_Get_new shows; any other writer is held to V_Get_new here. CASE
+    -- leaves the month unsummed in the first case.
     SELECT RAISE(ABORT, 'Аванс начисляется только процедурой Add_Avans: за очередной месяц и в сумме, которые показывает V_Get_new')
-     WHERE NOT EXISTS (SELECT 1 FROM V_Get_new WHERE NewDate = NEW.Data AND SUMM = NEW.SUMMA);
+     WHERE CASE WHEN EXISTS (SELECT 1 FROM Add_Avans) THEN 0
+                ELSE NOT EXISTS (SELECT 1 FROM V_Get_new WHERE NewDate = NEW.Data AND SUMM = NEW.SUMMA)
+           END;
 END;
 
 CREATE TRIGGER AVANS_Check_Update BEFORE UPDATE ON AVANS

@@ -277,6 +277,26 @@ QString StoreFixture::writeVersion1Store(const QString &path)
     return {};
 }
 
+QString StoreFixture::writeVersion2Store(const QString &path)
+{
+    using namespace tarvo::store;
+    try {
+        create(path);
+        StoreConnection connection(path, StoreConnection::ReadWrite);
+        connection.open();
+        const QSqlDatabase d = connection.db();
+        tarvo::store::exec(d, QStringLiteral("BEGIN"));
+        for (const char *drop : {"DROP TRIGGER ORDER_Count_Insert", "DROP TRIGGER ORDER_Count_Delete",
+                                 "DROP TRIGGER ORDER_COUNT_Check_Insert", "DROP TRIGGER ORDER_COUNT_Check_Delete",
+                                 "DROP TABLE ORDER_COUNT", "PRAGMA user_version = 2"})
+            tarvo::store::exec(d, QString::fromLatin1(drop));
+        tarvo::store::exec(d, QStringLiteral("COMMIT"));
+    } catch (const StoreError &e) {
+        return e.message();
+    }
+    return {};
+}
+
 QString StoreFixture::lines(std::initializer_list<const char *> parts)
 {
     QStringList l;

@@ -79,6 +79,10 @@ public:
     // Writes a store of schema version 1 (the definition before the date,
     // money and advance rules) to `path`; returns an error text.
     static QString writeVersion1Store(const QString &path);
+    // Writes a store of schema version 2 (this definition without the
+    // number of orders ORDER_COUNT and its triggers) to `path`; returns an
+    // error text.
+    static QString writeVersion2Store(const QString &path);
 
     // The statement's lines joined by line breaks, as the windows send them.
     static QString lines(std::initializer_list<const char *> parts);

@@ -90,13 +90,33 @@ private Q_SLOTS:
                                                       QStringLiteral("SELECT Data, SUMMA FROM V_Get_Old")});
         QCOMPARE(again, latest);
         QVERIFY(scalar(path, QStringLiteral("SELECT count(*) FROM AVANS")).toInt() >= 40);
+        // The load writes the advances without the rule that holds them to
+        // V_Get_new: each is its month's tax, line by line rounded half to
+        // even, and every month with a taxed line before the last two has one.
+        QCOMPARE(scalar(path, QStringLiteral(
+                     "SELECT count(*) FROM AVANS a WHERE a.SUMMA IS NOT ("
+                     " SELECT sum(T / 10000 + CASE WHEN abs(T % 10000) * 2 > 10000"
+                     " OR (abs(T % 10000) * 2 = 10000 AND (T / 10000) % 2 <> 0)"
+                     " THEN CASE WHEN T < 0 THEN -1 ELSE 1 END ELSE 0 END)"
+                     " FROM (SELECT l.QUANTITY * g.PRICE * s.NsP AS T FROM \"ORDER\" o"
+                     " JOIN ORDER_LINE l ON l.ID_ORDER = o.ID_ORDER JOIN GOOD g ON g.ID_GOOD = l.ID_GOOD, SETUP s"
+                     " WHERE g.NsP = 1 AND o.DATE >= a.Data AND o.DATE < date(a.Data, '+1 month')))")).toInt(),
+                 0);
+        QCOMPARE(scalar(path, QStringLiteral("SELECT count(DISTINCT substr(o.DATE, 1, 7)) FROM \"ORDER\" o "
+                                             "JOIN ORDER_LINE l ON l.ID_ORDER = o.ID_ORDER "
+                                             "JOIN GOOD g ON g.ID_GOOD = l.ID_GOOD "
+                                             "WHERE g.NsP = 1 AND o.DATE < '%1'")
+                                  .arg(dueMonth.toString(Qt::ISODate))),
+                 scalar(path, QStringLiteral("SELECT count(*) FROM AVANS")));
 
         // The load builds the orders' and lines' indexes after the rows: the
         // store ends with exactly the schema of a new store, indexes
         // included, and in the journal mode every store has at rest.
         const QString created = dir.filePath(QStringLiteral("new.mdb"));
         tarvo::store::create(created);
-        const QString schema = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+        // The index statistics of the load (ANALYZE) are the one addition.
+        const QString schema = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema "
+                                              "WHERE name NOT LIKE 'sqlite_stat%' ORDER BY type, name");
         QCOMPARE(rows(path, {schema}), rows(created, {schema}));
         QVERIFY(scalar(path, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
                                             "AND tbl_name = 'ORDER_LINE' AND sql IS NOT NULL")).toInt() >= 2);
@@ -132,6 +152,7 @@ private Q_SLOTS:
         if (ok) {
             QCOMPARE(scalar(path, QStringLiteral("SELECT count(*) FROM \"ORDER\"")).toLongLong(), orders);
             QCOMPARE(scalar(path, QStringLiteral("SELECT count(*) FROM ORDER_LINE")).toLongLong(), lines);
+            QCOMPARE(scalar(path, QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")).toLongLong(), orders);
         }
         // No leftover temporary file either way.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), ok ? 1 : 0);

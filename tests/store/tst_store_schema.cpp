@@ -101,8 +101,8 @@ private slots:
     {
         StoreFixture f;
         QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
-        QCOMPARE(tarvo::store::schemaVersion(), 2);
-        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(tarvo::store::schemaVersion(), 3);
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(f.scalar(QStringLiteral("PRAGMA application_id")).toInt(),
                  tarvo::store::applicationId());
         QVERIFY(tarvo::store::applicationId() != 0);
@@ -269,7 +269,7 @@ private slots:
         }
         QCOMPARE(read(path + QStringLiteral(".bak"), QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{1}}));
 
-        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{2}}));
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{3}}));
         QCOMPARE(read(path, QStringLiteral("SELECT BIRTHDAY FROM DISTRIBUTOR")), (QList<QVariantList>{{"1970-01-15"}}));
         QCOMPARE(read(path, QStringLiteral("SELECT ID_ORDER, DATE FROM [ORDER]")),
                  (QList<QVariantList>{{1, "2025-03-31"}}));
@@ -282,12 +282,117 @@ private slots:
                  (QList<QVariantList>{{1}}));
         QCOMPARE(read(path, QStringLiteral("SELECT group_concat(name) FROM pragma_index_info('ORDER_LINE_ORDER')")),
                  (QList<QVariantList>{{"ID_ORDER,ID_GOOD,QUANTITY"}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")), (QList<QVariantList>{{1}}));
         const QString refused = spoil(path, {"INSERT INTO Add_Avans VALUES (1)"});
         QVERIFY2(refused.contains(QStringLiteral("Процедура Add_Avans вызывается без параметров")), qPrintable(refused));
         const tarvo::store::CheckReport after = tarvo::store::check(path);
         QCOMPARE(after.problems, QStringList());
         QCOMPARE(after.notes, QStringList());
-        QCOMPARE(after.version, 2);
+        QCOMPARE(after.version, 3);
+    }
+
+    // A store of version 2 gains the number of orders, counted once on open
+    // and kept by the store from then on.
+    void versionTwoStoreGainsTheOrderCount()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::writeVersion2Store(path), QString());
+        QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', 'адрес', '', '1970-01-15')",
+                              "INSERT INTO Order_Insert VALUES ('2025-03-31', 1)",
+                              "INSERT INTO Order_Insert VALUES ('2025-04-01', 1)",
+                              "INSERT INTO Order_Insert VALUES ('2025-04-02', 1)",
+                              "INSERT INTO Order_Delete VALUES (2)"}),
+                 QString());
+        QCOMPARE(tarvo::store::check(path).version, 2);
+
+        QCOMPARE(openAsTheProgram(dir.path()), QString());
+        QCOMPARE(read(path + QStringLiteral(".bak"), QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{2}}));
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{3}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")), (QList<QVariantList>{{2}}));
+        QCOMPARE(spoil(path, {"INSERT INTO Order_Insert VALUES ('2025-04-03', 1)",
+                              "INSERT INTO Order_Insert VALUES ('2025-04-04', 1)",
+                              "INSERT INTO Order_Delete VALUES (1)"}),
+                 QString());
+        QCOMPARE(read(path, QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")), (QList<QVariantList>{{3}}));
+        const tarvo::store::CheckReport after = tarvo::store::check(path);
+        QCOMPARE(after.problems, QStringList());
+        QCOMPARE(after.version, 3);
+    }
+
+    // The number of orders in ORDER_COUNT follows every write that adds or
+    // deletes orders, by procedure or plain SQL, a row or many at once;
+    // a refused or rolled back write leaves it as it was.
+    void orderCountFollowsTheOrders_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("refusal");   // of the last statement
+        QTest::addColumn<int>("orders");
+        const QString insert = QStringLiteral("INSERT INTO Order_Insert VALUES ('2025-04-01', 1)");
+        QTest::newRow("procedures")
+            << QStringList{insert, insert, insert, "INSERT INTO Order_Delete VALUES (2)"} << QString() << 2;
+        QTest::newRow("many rows at once")
+            << QStringList{"INSERT INTO [ORDER] (DATE, ID_DISTRIBUTOR) VALUES ('2025-04-01', 1), ('2025-04-02', 1), "
+                           "('2025-04-03', 1), ('2025-04-04', 1), ('2025-04-05', 1)",
+                           "DELETE FROM [ORDER] WHERE ID_ORDER IN (2, 4)"}
+            << QString() << 3;
+        QTest::newRow("every order deleted") << QStringList{insert, insert, "DELETE FROM [ORDER]"} << QString() << 0;
+        QTest::newRow("an order replaced in place")
+            << QStringList{insert,
+                           "INSERT OR REPLACE INTO [ORDER] (ID_ORDER, DATE, ID_DISTRIBUTOR) VALUES (1, '2025-05-01', 1)"}
+            << QStringLiteral("Заказ с таким номером уже есть") << 1;
+        QTest::newRow("rolled back") << QStringList{insert, "BEGIN", insert, insert, "ROLLBACK"} << QString() << 1;
+    }
+    void orderCountFollowsTheOrders()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, refusal);
+        QFETCH(int, orders);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
+        QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', 'адрес', '', '1970-01-15')"}),
+                 QString());
+        const QString error = spoil(path, statements);
+        if (refusal.isEmpty())
+            QCOMPARE(error, QString());
+        else
+            QVERIFY2(error.startsWith(statements.last()) && error.contains(refusal), qPrintable(error));
+        QCOMPARE(read(path, QStringLiteral("SELECT (SELECT ORDERS FROM ORDER_COUNT), (SELECT count(*) FROM [ORDER])")),
+                 (QList<QVariantList>{{orders, orders}}));
+        QCOMPARE(tarvo::store::check(path).problems, QStringList());
+    }
+
+    // Add_Avans trusts its own reading of V_Get_new only for the length of
+    // its call: once it returns, an advance written directly is held to
+    // V_Get_new again, and the call has left no row behind.
+    void addAvansTrustsItsReadingOnlyDuringTheCall()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
+        const QString twoMonthsAgo = StoreFixture::iso(StoreFixture::monthStart(-2));
+        const QString lastMonth = StoreFixture::iso(StoreFixture::monthStart(-1));
+        QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', 'адрес', '', '1970-01-15')",
+                              "INSERT INTO Good_Insert VALUES ('Шампунь', 150.5, 1)",
+                              QStringLiteral("INSERT INTO Order_Insert VALUES ('%1', 1)").arg(twoMonthsAgo),
+                              "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (1, 1, 10)",
+                              QStringLiteral("INSERT INTO Order_Insert VALUES ('%1', 1)").arg(lastMonth),
+                              "INSERT INTO ORDER_LINE (ID_ORDER, ID_GOOD, QUANTITY) VALUES (2, 1, 3)",
+                              "INSERT INTO Add_Avans DEFAULT VALUES"}),
+                 QString());
+        QCOMPARE(read(path, QStringLiteral("SELECT Data, SUMMA FROM AVANS")),
+                 (QList<QVariantList>{{twoMonthsAgo, 752500}}));
+        QCOMPARE(read(path, QStringLiteral("SELECT count(*) FROM Add_Avans")), (QList<QVariantList>{{0}}));
+        // Last month's tax is 3 x 150.5 x 5 % = 22.575.
+        const QString refused = spoil(path, {QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES ('%1', 1)")
+                                                 .arg(lastMonth)});
+        QVERIFY2(refused.contains(QStringLiteral("Аванс начисляется только процедурой Add_Avans")), qPrintable(refused));
+        QCOMPARE(spoil(path, {QStringLiteral("INSERT INTO AVANS (Data, SUMMA) VALUES ('%1', 225750)").arg(lastMonth)}),
+                 QString());
+        const QString nothingDue = spoil(path, {"INSERT INTO Add_Avans DEFAULT VALUES"});
+        QVERIFY2(nothingDue.contains(QStringLiteral("Начислять нечего")), qPrintable(nothingDue));
+        QCOMPARE(read(path, QStringLiteral("SELECT count(*) FROM AVANS")), (QList<QVariantList>{{2}}));
     }
 
     // An upgrade the store refuses throws StoreError; the program's open
@@ -305,7 +410,7 @@ private slots:
 
         const QString openError = openAsTheProgram(dir.path());
         QVERIFY2(openError.startsWith(QStringLiteral("Не удалось обновить базу данных «"))
-                     && openError.contains(QStringLiteral("Tarvo.mdb» с версии схемы 1 до 2: ")),
+                     && openError.contains(QStringLiteral("Tarvo.mdb» с версии схемы 1 до 3: ")),
                  qPrintable(openError));
         QVERIFY2(openError.contains(QLatin1String("GOOD_Write")), qPrintable(openError));
         QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{1}}));
@@ -321,7 +426,7 @@ private slots:
         QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
         QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::upgrade(f.db(), 0); }),
                  QStringLiteral("Версия схемы 0 неизвестна"));
-        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
     }
 
     void createIntoMissingFolder()
@@ -351,7 +456,7 @@ private slots:
                "ORDER_LINE, SETUP, AVANS.";
         QTest::newRow("a store of version 0") << "version0"
             << "Файл «%1» не является базой данных программы: версия схемы 0.";
-        QTest::newRow("newer schema version") << "version" << "Версия схемы 3, ожидается 2";
+        QTest::newRow("newer schema version") << "version" << "Версия схемы 4, ожидается 3";
         QTest::newRow("rows beyond the rules") << "rules"
             << "Нарушают правила хранилища (строк: 1): строки заказов с количеством не от 0 до 100 000\n"
                "Нарушают правила хранилища (строк: 2): заказы с датой не в виде ГГГГ-ММ-ДД от 01.01.1900 до "
@@ -375,12 +480,12 @@ private slots:
         } else if (kind == QLatin1String("marked")) {
             QCOMPARE(spoil(path, {QStringLiteral("CREATE TABLE t (a)"),
                                   QStringLiteral("PRAGMA application_id = %1").arg(tarvo::store::applicationId()),
-                                  QStringLiteral("PRAGMA user_version = 2")}),
+                                  QStringLiteral("PRAGMA user_version = 3")}),
                      QString());
         } else if (kind != QLatin1String("missing")) {
             QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
             if (kind == QLatin1String("version"))
-                QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 3")}), QString());
+                QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 4")}), QString());
             if (kind == QLatin1String("version0"))
                 QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 0")}), QString());
             if (kind == QLatin1String("rules"))

@@ -422,9 +422,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("sound") << "sound" << 0 << "в порядке (версия схемы 2)";
+        QTest::newRow("sound") << "sound" << 0 << "в порядке (версия схемы 3)";
         QTest::newRow("version 1") << "version1" << 0
-                                   << "в порядке (версия схемы 1; программа обновит его до версии 2 при открытии";
+                                   << "в порядке (версия схемы 1; программа обновит его до версии 3 при открытии";
+        QTest::newRow("version 2") << "version2" << 0
+                                   << "в порядке (версия схемы 2; программа обновит его до версии 3 при открытии";
+        QTest::newRow("number of orders wrong") << "count" << 1
+            << "не в порядке:\n  Число заказов в ORDER_COUNT (%2) не совпадает с числом заказов в таблице ORDER (%1)";
         QTest::newRow("damaged page") << "damaged" << 1 << "не в порядке:\n  Файл базы данных повреждён";
         QTest::newRow("another program's file with our mark")
             << "marked" << 1 << "не в порядке:\n  Файл «%1» не является базой данных программы: в нём нет таблиц";
@@ -438,6 +442,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
         if (kind == QLatin1String("version1")) {
             QCOMPARE(StoreFixture::writeVersion1Store(path), QString());
+        } else if (kind == QLatin1String("version2")) {
+            QCOMPARE(StoreFixture::writeVersion2Store(path), QString());
         } else if (kind == QLatin1String("marked")) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("marked"));
             db.setDatabaseName(path);
@@ -453,6 +459,20 @@ private slots:
         } else {
             QCOMPARE(tool({QStringLiteral("demo"), path}).exitCode, 0);
         }
+        if (kind == QLatin1String("count")) {
+            // A client that set the number by hand.
+            const qlonglong orders = count(path, "[ORDER]").toLongLong();
+            QVERIFY(orders > 0);
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE ORDER_COUNT SET ORDERS = ORDERS + 2")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("count"));
+            verdict = verdict.arg(orders).arg(orders + 2);
+        }
         if (kind == QLatin1String("damaged")) {
             // A page in the middle of the file overwritten with garbage.
             QFile file(path);
@@ -467,7 +487,7 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Хранилище «%1» %2").arg(path, verdict.contains(QLatin1String("%1")) ? verdict.arg(path) : verdict)),
                  qPrintable(text));
         if (kind == QLatin1String("version1"))
-            QVERIFY2(!text.contains(QStringLiteral("версия схемы 2)")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("версия схемы 3)")), qPrintable(text));
         // One verdict; each fact once, in Russian.
         const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral("в порядке")).size(), 1);
@@ -559,7 +579,8 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT count(*) FROM V_ORDER WHERE DATE < Lock")).toInt() > 0);
     }
 
-    // The stock shell lists the 6 tables, the 2 procedures without parameters
+    // The stock shell lists the 6 tables and the number of orders kept, the 2
+    // procedures without parameters
     // (tables that stay empty) and the 7 stored queries with their columns,
     // and runs every procedure by position (foreign keys off there), a price
     // given in roubles as a number.
@@ -602,20 +623,22 @@ SELECT 'A ' || (Data = date('now', 'localtime', 'start of month', '-2 months')) 
 INSERT INTO Order_Delete VALUES (1);
 INSERT INTO DElete_Avans DEFAULT VALUES;
 INSERT INTO Order_Delete VALUES (1);
-SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM ORDER_LINE) || '/' || (SELECT count(*) FROM AVANS);
+SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM ORDER_LINE) || '/' || (SELECT count(*) FROM AVANS)
+       || '/' || (SELECT ORDERS FROM ORDER_COUNT);
 )";
         const Run r = run(shell, {QStringLiteral("-batch"), path}, script);
         QVERIFY2(r.exitCode >= 0, qPrintable(r.err));
         const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList expected{
-            "T AVANS", "T Add_Avans", "T DElete_Avans", "T DISTRIBUTOR", "T GOOD", "T ORDER", "T ORDER_LINE",
-            "T SETUP",
+            "T AVANS", "T Add_Avans", "T DElete_Avans", "T DISTRIBUTOR", "T GOOD", "T ORDER", "T ORDER_COUNT",
+            "T ORDER_LINE", "T SETUP",
             "C AVANS: ID_AVANS,Data,SUMMA",
             "C Add_Avans: NO_PARAMETERS",
             "C DElete_Avans: NO_PARAMETERS",
             "C DISTRIBUTOR: ID_DISTRIBUTOR,FIO,ADDRESS,BIRTHDAY,PHONE",
             "C GOOD: ID_GOOD,GOOD_NAME,PRICE,NsP",
             "C ORDER: ID_ORDER,DATE,ID_DISTRIBUTOR",
+            "C ORDER_COUNT: ORDERS",
             "C ORDER_LINE: ID_ORDER_LINE,ID_ORDER,ID_GOOD,QUANTITY",
             "C SETUP: OurName,OurINN,OurBank,OurBIK,OurKorrSch,OurRs,OurFIO,OurTel,OurIMNS,MNSINN,"
             "MNSBank,MNSBIK,MNSKorrSch,MNSRs,MNSNAME,NsP",
@@ -631,7 +654,7 @@ SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM OR
             "G 1/Шампунь/1505000/1;2/Хлеб ржаной/302500/0",
             "O 2/1",
             "A 1/752500",
-            "N 1/0/0",
+            "N 1/0/0/1",
         };
         QCOMPARE(out, expected);
         // The refusals reached the shell's error output: the good on lines and

@@ -210,8 +210,8 @@ private Q_SLOTS:
                 if (who == QLatin1Char('A')) {
                     switch (s.next) {
                     case 0: accrual.begin(); break;
-                    case 1: accrual.check(); break;
-                    case 2: accrual.write(); break;
+                    case 1: accrual.write(); break;
+                    case 2: accrual.check(); break;
                     case 3: accrual.commit(); break;
                     }
                 } else {
