@@ -154,6 +154,31 @@ private slots:
     // script that fails (a table already holds the name of a stored query)
     // takes the tables and the collation of the first script with it; once
     // the name is free the whole definition is laid.
+    // The number of orders follows every order added or deleted, one row
+    // that cannot be added to or deleted.
+    void orderCountFollowsTheOrders()
+    {
+        const auto count = [&] { return f->scalar(QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")).toLongLong(); };
+        QCOMPARE(count(), 0);
+        const int distributor = f->addDistributor(QStringLiteral("Иванов Иван"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(f->exec(QStringLiteral("INSERT INTO \"ORDER\" (DATE, ID_DISTRIBUTOR) VALUES ('2030-03-01', ?)"),
+                             {distributor})
+                         .error,
+                     QString());
+        }
+        QCOMPARE(count(), 3);
+        QCOMPARE(f->exec(QStringLiteral("DELETE FROM \"ORDER\" WHERE ID_ORDER = (SELECT min(ID_ORDER) FROM \"ORDER\")"))
+                     .error,
+                 QString());
+        QCOMPARE(count(), 2);
+        QCOMPARE(f->exec(QStringLiteral("INSERT INTO ORDER_COUNT (ORDERS) VALUES (5)")).error,
+                 QStringLiteral("Число заказов хранится в одной строке ORDER_COUNT: вторую строку добавить нельзя"));
+        QCOMPARE(f->exec(QStringLiteral("DELETE FROM ORDER_COUNT")).error,
+                 QStringLiteral("Строку числа заказов ORDER_COUNT удалить нельзя"));
+        QCOMPARE(count(), 2);
+    }
+
     void definitionAllOrNothing()
     {
         for (const char *sql : {"DROP SCHEMA public CASCADE", "CREATE SCHEMA public",

@@ -351,3 +351,36 @@ END $$;
 CREATE TRIGGER AVANS_Delete_One AFTER DELETE ON AVANS
 REFERENCING OLD TABLE AS avans_deleted
 FOR EACH STATEMENT EXECUTE FUNCTION AVANS_Delete_One();
+
+-- ORDER_COUNT ---------------------------------------------------------------
+-- The number of orders follows every order added or deleted. The row is
+-- updated by every writer of orders, so their commits follow one another,
+-- as the file's writers do.
+
+CREATE FUNCTION ORDER_Count() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        UPDATE ORDER_COUNT SET ORDERS = ORDERS + 1;
+    ELSE
+        UPDATE ORDER_COUNT SET ORDERS = ORDERS - 1;
+    END IF;
+    RETURN NULL;
+END $$;
+
+CREATE TRIGGER ORDER_Count AFTER INSERT OR DELETE ON "ORDER"
+    FOR EACH ROW EXECUTE FUNCTION ORDER_Count();
+
+-- Exactly one row.
+CREATE FUNCTION ORDER_COUNT_Check() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        IF EXISTS (SELECT 1 FROM ORDER_COUNT) THEN
+            RAISE EXCEPTION 'Число заказов хранится в одной строке ORDER_COUNT: вторую строку добавить нельзя';
+        END IF;
+        RETURN NEW;
+    END IF;
+    RAISE EXCEPTION 'Строку числа заказов ORDER_COUNT удалить нельзя';
+END $$;
+
+CREATE TRIGGER ORDER_COUNT_Check BEFORE INSERT OR DELETE ON ORDER_COUNT
+    FOR EACH ROW EXECUTE FUNCTION ORDER_COUNT_Check();
