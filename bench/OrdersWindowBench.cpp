@@ -14,6 +14,15 @@
 //            renews itself as its quiet timer would have it do, to the
 //            repaint of what changed (set beside reopen, which it must not
 //            exceed), and then the whole window drawn again (as reopen ends)
+//   PgDn     ten pages down from the top, right after the window is shown
+//            (the list's keys past the first ones not read yet): the
+//            slowest of the ten, each to the repaint
+//   Ctrl+End the last order made current right after the window is shown,
+//            to the repaint; and again once the list's keys were read in the
+//            background (the time they took after the showing printed apart)
+//   locate   the order of the largest number made current by its number
+//            (as after an order is added), right after the showing and once
+//            the keys were read in the background
 //   post     a changed quantity posted, the order's totals, row and lines
 //            read again, to the window's repaint of what changed and then
 //            the whole window drawn again (the write with its commit and the
@@ -59,6 +68,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -129,6 +139,7 @@ const char ShellPost[] =
 struct Figures
 {
     QList<double> open, sort, reopen, post, postShown, write, renewal, renewalPainted;
+    QList<double> pageDown, end, locate, background, endAfter, locateAfter;
 };
 
 // Posts timed in each round (an even number: every other one writes the
@@ -300,6 +311,80 @@ int main(int argc, char *argv[])
             settle();
             window.close();
         });
+
+        // Moving far through a list whose keys are not all read yet, then
+        // once they are (read in the background).
+        int largest = 0;
+        {
+            QSqlQuery q(other);
+            if (q.exec(QStringLiteral("SELECT max(ID_ORDER) FROM \"ORDER\"")) && q.next())
+                largest = q.value(0).toInt();
+        }
+        QElapsedTimer shown;
+        shown.start();
+        const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent down(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(grid, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+            QCoreApplication::sendEvent(grid, &up);
+            settle();
+            window.grab();
+        };
+        const auto timed = [&](const std::function<void()> &what) {
+            t.restart();
+            what();
+            return seconds(t);
+        };
+        // Each right after a showing of its own, none finding the keys
+        // another one read.
+        showAsMenu(window, [&] {
+            window.grab();
+            grid->setFocus();
+            double slowest = 0;
+            for (int page = 0; page < 10; ++page)
+                slowest = std::max(slowest, timed([&] { press(Qt::Key_PageDown, Qt::NoModifier); }));
+            program.pageDown << slowest;
+            window.close();
+        });
+        showAsMenu(window, [&] {
+            window.grab();
+            grid->setFocus();
+            program.end << timed([&] { press(Qt::Key_End, Qt::ControlModifier); });
+            window.close();
+        });
+        showAsMenu(window, [&] {
+            window.grab();
+            grid->setFocus();
+            program.locate << timed([&] {
+                orders->locate(QStringLiteral("ID_ORDER"), largest);
+                settle();
+                window.grab();
+            });
+            window.close();
+        });
+        showAsMenu(window, [&] {
+            window.grab();
+            shown.restart();
+            grid->setFocus();
+            // The keys read in the background: at most half a minute.
+            while (orders->knownKeyCount() < orders->rowCount() && shown.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            program.background << seconds(shown);
+            t.restart();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::sendEvent(grid, &down);
+            settle();
+            window.grab();
+            program.endAfter << seconds(t);
+            orders->first();
+            settle();
+            t.restart();
+            orders->locate(QStringLiteral("ID_ORDER"), largest);
+            settle();
+            window.grab();
+            program.locateAfter << seconds(t);
+            window.close();
+        });
     }
     // The shell's posts, one way and back (five times over), after the
     // program's rounds.
@@ -347,6 +432,19 @@ int main(int argc, char *argv[])
         out << QStringLiteral("    из них запись строки в базу: %1 с\n").arg(bench::median(program.write), 0, 'f', 4);
         out << QStringLiteral("    до перерисовки изменённого в окне: %1 с\n").arg(bench::median(program.postShown), 0, 'f', 4);
     }
+    if (!program.pageDown.isEmpty()) {
+        const auto plain = [&](const char *what, const QList<double> &p) {
+            out << QString::fromUtf8(what) << QStringLiteral(": %1 с; первый круг %2 с\n")
+                                                  .arg(bench::median(p), 0, 'f', 4)
+                                                  .arg(p.first(), 0, 'f', 4);
+        };
+        plain("  PgDn сразу после открытия, самый долгий из десяти", program.pageDown);
+        plain("  Ctrl+End сразу после открытия", program.end);
+        plain("  поиск заказа по номеру сразу после открытия", program.locate);
+        plain("  ключи прочитаны в фоне через", program.background);
+        plain("  Ctrl+End после этого", program.endAfter);
+        plain("  поиск заказа по номеру после этого", program.locateAfter);
+    }
     if (!shellOk)
         out << "  sqlite3: не запущен (" << shell << ")\n";
     out << QStringLiteral("  пиковая память: %1 МБ\n").arg(bench::peakMegabytes(), 0, 'f', 1);
@@ -361,6 +459,13 @@ int main(int argc, char *argv[])
     figure("повторное открытие после сортировки", program.reopen, sqlite.open);
     figure("сохранение строки с итогами заказа", program.post, sqlite.post);
     figure("  из них запись строки в базу", program.write, {});
+    figure("обновление после записи другой программы", program.renewal, {});
+    figure("PgDn сразу после открытия, самый долгий", program.pageDown, {});
+    figure("Ctrl+End сразу после открытия", program.end, {});
+    figure("поиск по номеру сразу после открытия", program.locate, {});
+    figure("ключи прочитаны в фоне через", program.background, {});
+    figure("Ctrl+End после этого", program.endAfter, {});
+    figure("поиск по номеру после этого", program.locateAfter, {});
     bench::storeLine(out, rows);
     return 0;
 }

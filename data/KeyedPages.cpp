@@ -115,12 +115,13 @@ const KeyReader &KeyedPages::reader() const
 }
 
 void KeyedPages::readFirstKeys(const RowSource &source, const KeyReader::Query &query, int keyColumn,
-                               RowBuffer *rows) const
+                               RowBuffer *rows, int keysTo) const
 {
     const qint64 count = reader().count(source, query);
-    QList<qint64> keys = reader().keys(source, query, RecordList::FirstKeys);
+    const qsizetype limit = std::max<qsizetype>(RecordList::FirstKeys, qsizetype(keysTo) + 1);
+    QList<qint64> keys = reader().keys(source, query, limit);
     // Fewer keys than asked for: the list is whole, whatever was counted.
-    const qint64 rowCount = keys.size() < RecordList::FirstKeys ? keys.size() : std::max<qint64>(count, keys.size());
+    const qint64 rowCount = keys.size() < limit ? keys.size() : std::max<qint64>(count, keys.size());
     if (rowCount > std::numeric_limits<int>::max())
         throw DataError(QStringLiteral("Набор данных «%1» слишком велик.").arg(m_list.objectName()));
     rows->setKeys(std::move(keys), int(rowCount), keyColumn);

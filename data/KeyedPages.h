@@ -56,9 +56,10 @@ public:
     }
 
     // The number of records and the first RecordList::FirstKeys keys of
-    // `query` into `rows`, whose key field is its column `keyColumn`.
+    // `query` (at least `keysTo` + 1 of them) into `rows`, whose key field is
+    // its column `keyColumn`.
     void readFirstKeys(const RowSource &source, const KeyReader::Query &query, int keyColumn,
-                       RowBuffer *rows) const;
+                       RowBuffer *rows, int keysTo = -1) const;
     // The list now holds what `query` listed (readFirstKeys); the rest of
     // its keys continues it (read in the background for a long list).
     void opened(KeyReader::Query query);

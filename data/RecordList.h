@@ -291,7 +291,8 @@ private:
     qsizetype extraColumns() const;
     static void convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields);
     // The rows, or the keys of keyed pages, with the fields they have.
-    void readRows(QList<FieldDef> *fields, RowBuffer *rows);
+    // `keysTo`: a keyed list's first keys reach at least that row.
+    void readRows(QList<FieldDef> *fields, RowBuffer *rows, int keysTo = -1);
     // Makes sure a row's values are there (reading its page when needed):
     // false when they could not be read (reported through readFailed).
     bool ensureRow(int row) const;
@@ -305,7 +306,10 @@ private:
     // the caller emits reset once the cursor is placed. With `inPlace`, rows
     // read with the same fields and as many of them are put in place without
     // aboutToReset: true then, and the caller emits rowsRenewed instead.
-    bool reload(bool inPlace = false);
+    // `standAt`: the row the caller puts the cursor on next; a keyed list
+    // lists its keys up to it (and a page past it) and reads no page, the
+    // caller reading the one it stands on.
+    bool reload(bool inPlace = false, int standAt = -1);
     void buildFields(const QList<QByteArray> &names, const QList<QByteArray> &declTypes,
                      const QList<QMetaType> &storageTypes, QList<FieldDef> *out) const;
     QVariant lookupValue(const FieldDef &def, const QVariantList &row) const;

@@ -102,7 +102,7 @@ void RecordList::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &f
     }
 }
 
-void RecordList::readRows(QList<FieldDef> *fields, RowBuffer *rows)
+void RecordList::readRows(QList<FieldDef> *fields, RowBuffer *rows, int keysTo)
 {
     const RowSource source(connection());
     const RowSource::Statement st = statement();
@@ -123,7 +123,7 @@ void RecordList::readRows(QList<FieldDef> *fields, RowBuffer *rows)
     }
     if (keyColumn < 0)
         throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
-    m_pages->readFirstKeys(source, KeyReader::Query{m_sql, st, m_keyField, m_sort}, keyColumn, rows);
+    m_pages->readFirstKeys(source, KeyReader::Query{m_sql, st, m_keyField, m_sort}, keyColumn, rows, keysTo);
 }
 
 QList<QVariantList> RecordList::readRecord(const QVariant &key)
@@ -174,14 +174,14 @@ void RecordList::setState(State state)
     Q_EMIT stateChanged();
 }
 
-bool RecordList::reload(bool inPlace)
+bool RecordList::reload(bool inPlace, int standAt)
 {
     QList<FieldDef> fields;
     RowBuffer rows;
     Connection::ChangeStamp stamp;
     try {
         stamp = RowSource(connection()).changeStamp();
-        readRows(&fields, &rows);
+        readRows(&fields, &rows, standAt < 0 ? -1 : standAt + RowSource::PageSize);
     } catch (...) {
         // A failed re-read never leaves the rows of another master (or of the
         // former parameters) on show.
@@ -210,8 +210,9 @@ bool RecordList::reload(bool inPlace)
     m_modified = false;
     try {
         if (m_rows.isKeyed()) {
-            // Keyed pages: the first page, where the cursor stands.
-            if (m_row >= 0)
+            // Keyed pages: the first page, where the cursor stands, unless
+            // the caller moves it.
+            if (m_row >= 0 && standAt < 0)
                 m_pages->readPage(m_row);
         } else {
             for (int i = 0; i < m_rows.size(); ++i)
@@ -304,19 +305,26 @@ void RecordList::refresh()
     if (isEditing())
         finishEdit();
     const Bookmark mark = bookmark();
-    const bool inPlace = reload(true);
+    // A keyed list's keys read up to where the record stood, in one go: a
+    // record deep in a long list is found again without the keys of the
+    // whole list, unless it moved far.
+    const bool inPlace = reload(true, std::max(mark.row, 0));
     // Back to the same record, without posting anything.
     if (!m_rows.isEmpty()) {
         const int key = m_keyField.isEmpty() ? -1 : fieldIndex(m_keyField);
-        // Looked for where it stood first: a record deep in a long list is
-        // found without the keys of the whole list, unless it moved.
-        if (m_pages && key >= 0 && mark.key.isValid() && mark.row >= 0)
-            m_pages->readKeysTo(mark.row + RowSource::PageSize);
         int target = key >= 0 && mark.key.isValid() ? findRowInColumn(key, mark.key) : -1;
         if (target < 0 && mark.row >= 0 && mark.row < m_rows.size())
             target = mark.row;
         m_row = target < 0 ? 0 : target;
         m_bof = m_eof = false;
+        if (!m_rows.isLoaded(m_row)) {
+            try {
+                m_pages->readPage(m_row);
+            } catch (...) {
+                closeAfterFailure(!inPlace);
+                throw;
+            }
+        }
     }
     if (inPlace)
         Q_EMIT rowsRenewed();

@@ -7,6 +7,7 @@ namespace tarvo {
 void RowBuffer::setRows(QList<QVariantList> rows)
 {
     m_rows = std::move(rows);
+    m_read.clear();
     m_count = 0;
     m_keys.clear();
     m_keyed = false;
@@ -17,6 +18,7 @@ void RowBuffer::setRows(QList<QVariantList> rows)
 void RowBuffer::setKeys(QList<qint64> keys, int count, int keyColumn)
 {
     m_rows.clear();
+    m_read.clear();
     m_count = int(std::max<qsizetype>(count, keys.size()));
     m_keys = std::move(keys);
     m_keyed = true;
@@ -60,6 +62,7 @@ void RowBuffer::extendKeys(const QList<qint64> &first, bool whole)
 void RowBuffer::clear()
 {
     m_rows.clear();
+    m_read.clear();
     m_keys.clear();
     m_count = 0;
     m_keyed = false;
@@ -67,24 +70,38 @@ void RowBuffer::clear()
     touchAll();
 }
 
-void RowBuffer::holdUpTo(int row)
+bool RowBuffer::isLoaded(int row) const
 {
-    if (m_keyed && row >= m_rows.size())
-        m_rows.resize(row + 1);
+    if (!m_keyed)
+        return true;
+    const auto it = m_read.find(row);
+    return it != m_read.end() && !it->second.isEmpty();
 }
 
 QVariantList &RowBuffer::row(int row)
 {
-    holdUpTo(row);
-    return m_rows[row];
+    return m_keyed ? m_read[row] : m_rows[row];
 }
 
 const QVariantList &RowBuffer::row(int row) const
 {
     static const QVariantList notRead;
-    if (m_keyed && row >= m_rows.size())
-        return notRead;
-    return m_rows.at(row);
+    if (!m_keyed)
+        return m_rows.at(row);
+    const auto it = m_read.find(row);
+    return it == m_read.end() ? notRead : it->second;
+}
+
+void RowBuffer::shiftRead(int from, int by)
+{
+    // Moved from the end when rows move down, from the start when up, so
+    // that no number is taken twice on the way.
+    std::map<int, QVariantList> moved;
+    for (auto it = m_read.lower_bound(from); it != m_read.end();) {
+        moved.emplace(it->first + by, std::move(it->second));
+        it = m_read.erase(it);
+    }
+    m_read.merge(moved);
 }
 
 void RowBuffer::setField(int row, int column, QVariant value)
@@ -102,12 +119,13 @@ void RowBuffer::place(int row, QVariantList values)
 void RowBuffer::insert(int position, QVariantList values, qint64 key)
 {
     if (m_keyed) {
-        if (position > 0)
-            holdUpTo(position - 1);
         m_keys.insert(position, key);
         ++m_count;
+        shiftRead(position, 1);
+        m_read[position] = std::move(values);
+    } else {
+        m_rows.insert(position, std::move(values));
     }
-    m_rows.insert(position, std::move(values));
     touchAll();
 }
 
@@ -116,9 +134,11 @@ void RowBuffer::remove(int row)
     if (m_keyed) {
         m_keys.removeAt(row);
         --m_count;
-    }
-    if (row < m_rows.size())
+        m_read.erase(row);
+        shiftRead(row + 1, -1);
+    } else {
         m_rows.removeAt(row);
+    }
     touchAll();
 }
 
@@ -154,7 +174,16 @@ int RowBuffer::find(int column, const QVariant &value) const
     }
     ColumnIndex &ci = m_indexes[column];
     if (ci.generation != m_generation) {
-        ci.index.build(m_rows, column);
+        if (m_keyed) {
+            // Every row is read before another column than the key is
+            // searched (the caller's part).
+            QList<QVariantList> all(m_count);
+            for (const auto &[r, values] : m_read)
+                all[r] = values;
+            ci.index.build(all, column);
+        } else {
+            ci.index.build(m_rows, column);
+        }
         ci.generation = m_generation;
     }
     return ci.index.find(value);

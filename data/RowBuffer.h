@@ -6,6 +6,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <map>
+
 namespace tarvo {
 
 // The rows a data set holds, with their search indexes. A full buffer holds
@@ -16,8 +18,9 @@ namespace tarvo {
 // the caller completes it (completeKeys) before it asks for a key past it,
 // searches the key column, or adds or removes a row.
 //
-// A keyed buffer holds storage only up to the last row read, so that
-// opening a long list costs no more than its first page.
+// A keyed buffer holds the rows read only, by their number, so that opening
+// a long list costs no more than its first page and its memory follows the
+// rows read, not the length of the list.
 //
 // Search indexes map a column's values to the first row holding them. Each
 // is built at the first search after its column changed: setting one field
@@ -47,7 +50,7 @@ public:
     bool isEmpty() const { return size() == 0; }
     bool isKeyed() const { return m_keyed; }
     int keyColumn() const { return m_keyColumn; }
-    bool isLoaded(int row) const { return !m_keyed || (row < m_rows.size() && !m_rows.at(row).isEmpty()); }
+    bool isLoaded(int row) const;
     // The key of a row of a keyed buffer, read or not (a row whose key is
     // known: row < knownKeys()).
     qint64 keyAt(int row) const { return m_keys.at(row); }
@@ -82,10 +85,11 @@ public:
     void touch(int column);
 
 private:
-    // Keyed: grows to the last row read (rows past it are not read).
-    void holdUpTo(int row);
+    // Keyed: the rows from `from` on move by `by` (a row added or removed).
+    void shiftRead(int from, int by);
 
-    QList<QVariantList> m_rows;
+    QList<QVariantList> m_rows;   // a full buffer's rows
+    std::map<int, QVariantList> m_read;   // a keyed buffer's rows read, by number
     QList<qint64> m_keys;
     int m_count = 0; // keyed: the number of rows
     bool m_keyed = false;
