@@ -210,7 +210,14 @@ Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
         for (const QString &table : tables)
             stamp.writes += m_tableWrites.value(table.toUpper().toUtf8());
     }
-    // Changes to the file committed by any other connection.
+    // Changes committed by any other connection: to the tables named, when
+    // the store counts them; else to the file.
+    if (!tables.isEmpty()) {
+        if (const std::optional<qint64> counted = tableChanges(tables)) {
+            stamp.dataVersion = *counted;
+            return stamp;
+        }
+    }
     const std::shared_ptr<QSqlQuery> kept = preparedQuery(QStringLiteral("PRAGMA data_version"));
     QSqlQuery &q = *kept;
     const bool read = q.exec() && q.next();
@@ -220,6 +227,43 @@ Connection::ChangeStamp Connection::changeStamp(const QStringList &tables)
     if (!read)
         throw DataError::fromSql(error);
     return stamp;
+}
+
+std::optional<qint64> Connection::tableChanges(const QStringList &tables)
+{
+    if (m_countsChecked != m_opening) {
+        // Once per opening: a store of an earlier version keeps no counts
+        // (and an upgrade happens on opening).
+        QSqlQuery q(database());
+        m_keepsCounts = q.exec(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' "
+                                              "AND name = 'TABLE_CHANGES'"))
+                        && q.next();
+        m_countsChecked = m_opening;
+    }
+    if (!m_keepsCounts)
+        return std::nullopt;
+    const std::shared_ptr<QSqlQuery> kept = preparedQuery(QStringLiteral("SELECT TABLE_NAME, CHANGES FROM TABLE_CHANGES"));
+    QSqlQuery &q = *kept;
+    if (!q.exec())
+        throw DataError::fromSql(q.lastError());
+    qint64 sum = 0;
+    qsizetype found = 0;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        for (const QString &table : tables) {
+            if (name.compare(table, Qt::CaseInsensitive) == 0) {
+                sum += q.value(1).toLongLong();
+                ++found;
+            }
+        }
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid())
+        throw DataError::fromSql(error);
+    if (found != tables.size())
+        return std::nullopt;
+    return sum;
 }
 
 std::shared_ptr<QSqlQuery> Connection::preparedQuery(const QString &text)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace tarvo {
@@ -100,8 +101,12 @@ public:
     // exactly as long as the change stamp taken before that read is still
     // the stamp now. The stamp moves with every commit that may have touched
     // what was read:
-    // - any commit of another connection or program (the store's data
-    //   version: it cannot tell which tables, so it moves every stamp);
+    // - a commit of another connection or program: to one of the tables
+    //   the stamp names, as the store's own change counts tell
+    //   (TABLE_CHANGES, moved by the store's triggers with every row
+    //   written); to any table when the stamp names none, or names a table
+    //   the store does not count, or the store keeps no counts (the store's
+    //   data version, which cannot tell which tables);
     // - a change through this connection to a row of a table the stamp
     //   names, as the store itself reports it row by row, triggers'
     //   changes to other tables included (so no list of what a trigger
@@ -162,6 +167,11 @@ private:
     QHash<QByteArray, quint64> m_tableWrites;
     QByteArray m_counted;
     bool m_reportsChanges = false;     // the store reports each changed row
+    // The change counts of `tables` summed, when the store counts every one
+    // of them; none otherwise.
+    std::optional<qint64> tableChanges(const QStringList &tables);
+    quint64 m_countsChecked = 0;       // the opening whose store was looked at
+    bool m_keepsCounts = false;        // that store has TABLE_CHANGES
     std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 

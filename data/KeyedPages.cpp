@@ -101,7 +101,7 @@ bool KeyedPages::takeBackground()
         return !keys.failed;
     // The first keys and these come from one state of the store only when
     // nothing was committed since the first were read.
-    const bool stale = RowSource(m_list.connection()).changeStamp() != m_list.m_readStamp;
+    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
     rows.completeKeys(keys.keys);
     if (stale)
         queueRenewal();
@@ -137,7 +137,7 @@ void KeyedPages::readAllKeys()
         return;
     const RowSource source(m_list.connection());
     // Taken before the keys are read: a commit meanwhile is seen next time.
-    const bool stale = source.changeStamp() != m_list.m_readStamp;
+    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
     rows.completeKeys(reader().keys(source, m_query, -1));
     if (stale)
         queueRenewal();
@@ -154,7 +154,7 @@ void KeyedPages::readKeysTo(int row)
         return;
     }
     const RowSource source(m_list.connection());
-    const bool stale = source.changeStamp() != m_list.m_readStamp;
+    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
     const QList<qint64> first = reader().keys(source, m_query, limit);
     // Fewer than asked for: the list ends there (records gone meanwhile).
     rows.extendKeys(first, first.size() < limit);

@@ -150,6 +150,12 @@ public:
     void refresh();
 
     // --- Following the store (the one rule of Connection.h)
+    // The tables the statement reads from, every one of them (a view's
+    // included): the rows then go stale only with a change to one of them.
+    // None (the default): with any change to the store.
+    void setTables(const QStringList &tables) { m_tables = tables; }
+    // The store's change stamp now, of the tables set.
+    Connection::ChangeStamp changeStampNow() const;
     // Open, and the store's change stamp moved since the rows were read: a
     // commit of this program or of another may have changed them. Cheap.
     bool isStale() const;
@@ -332,8 +338,9 @@ private:
     std::function<void(const QList<qint64> &)> m_pageHandler;
     // The order set by field (setOrderBy); none once a text is set.
     std::optional<KeyReader::Sort> m_sort;
-    // The store's change stamp taken before the rows were read.
+    // The store's change stamp taken before the rows were read, of m_tables.
     Connection::ChangeStamp m_readStamp;
+    QStringList m_tables;
     int m_calcRow = -1;
     bool m_inCalc = false;
     // Field names upper-cased to their index, for fieldIndex().

@@ -180,7 +180,7 @@ bool RecordList::reload(bool inPlace, int standAt)
     RowBuffer rows;
     Connection::ChangeStamp stamp;
     try {
-        stamp = RowSource(connection()).changeStamp();
+        stamp = changeStampNow();
         readRows(&fields, &rows, standAt < 0 ? -1 : standAt + RowSource::PageSize);
     } catch (...) {
         // A failed re-read never leaves the rows of another master (or of the
@@ -339,7 +339,12 @@ void RecordList::refresh()
 
 bool RecordList::isStale() const
 {
-    return isActive() && RowSource(connection()).changeStamp() != m_readStamp;
+    return isActive() && changeStampNow() != m_readStamp;
+}
+
+Connection::ChangeStamp RecordList::changeStampNow() const
+{
+    return RowSource(connection()).changeStamp(m_tables);
 }
 
 bool RecordList::holdsEdit() const

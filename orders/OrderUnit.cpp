@@ -94,6 +94,9 @@ void TfmOrders::buildDataSets()
     aqGoods->setSql({QString::fromLatin1(sql::OrderGoodsSelect), QString::fromLatin1(sql::OrderGoodsOrder)});
     aqGoods->setFieldDefs({FieldDef::data(Price, FieldType::Currency), FieldDef::data(NsP, FieldType::Boolean)});
     aqGoods->setKeyField(IdGood);
+    // Read from the goods alone: another program's order or line leaves it
+    // as read.
+    aqGoods->setTables({QStringLiteral("GOOD")});
 
     aqOrders = new DataSet(QStringLiteral("aqOrders"), this);
     FieldDef idOrder = FieldDef::data(IdOrder, FieldType::Integer);

@@ -17,13 +17,16 @@ namespace tarvo::store {
 
 namespace {
 
-constexpr int SchemaVersionValue = 3;
+constexpr int SchemaVersionValue = 4;
 constexpr qint32 ApplicationIdValue = 0x54415256; // "TARV"
 
 const char *const TablesScript = ":/tarvo/store/schema.sql";
 // The number of orders: written with the tables, added by an upgrade from
 // version 2 or earlier.
 const char *const CountsScript = ":/tarvo/store/counts.sql";
+// The tables' change counts: written with the tables, added by an upgrade
+// from version 3 or earlier.
+const char *const ChangesScript = ":/tarvo/store/changes.sql";
 // Laid on a new store after the tables, and anew on an upgraded one.
 const char *const DefinitionScripts[] = {
     ":/tarvo/store/indexes.sql",
@@ -80,6 +83,7 @@ void build(const QString &path, bool overwrite, QStringList *notes,
         transaction(db, QStringLiteral("BEGIN"), [&] {
             runScript(db, QString::fromLatin1(TablesScript));
             runScript(db, QString::fromLatin1(CountsScript));
+            runScript(db, QString::fromLatin1(ChangesScript));
             runDefinition(db);
             pragmaSet(db);
             if (fill)
@@ -161,7 +165,8 @@ qint32 applicationId()
 
 QStringList definitionScripts()
 {
-    QStringList result{QString::fromLatin1(TablesScript), QString::fromLatin1(CountsScript)};
+    QStringList result{QString::fromLatin1(TablesScript), QString::fromLatin1(CountsScript),
+                       QString::fromLatin1(ChangesScript)};
     for (const char *script : DefinitionScripts)
         result << QString::fromLatin1(script);
     return result;
@@ -194,6 +199,9 @@ void upgrade(const QSqlDatabase &db, int fromVersion)
         // before the triggers that keep it from now on are laid.
         if (fromVersion <= 2)
             runScript(db, QString::fromLatin1(CountsScript));
+        // Version 4 counts the changes of each table.
+        if (fromVersion <= 3)
+            runScript(db, QString::fromLatin1(ChangesScript));
         runDefinition(db);
         exec(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersionValue));
     });

@@ -277,7 +277,11 @@ QString StoreFixture::writeVersion1Store(const QString &path)
     return {};
 }
 
-QString StoreFixture::writeVersion2Store(const QString &path)
+namespace {
+
+// A new store taken back to `version` (2 or 3): without the tables' change
+// counts, and for version 2 without the number of orders either.
+QString writeOlderStore(const QString &path, int version)
 {
     using namespace tarvo::store;
     try {
@@ -286,15 +290,41 @@ QString StoreFixture::writeVersion2Store(const QString &path)
         connection.open();
         const QSqlDatabase d = connection.db();
         tarvo::store::exec(d, QStringLiteral("BEGIN"));
-        for (const char *drop : {"DROP TRIGGER ORDER_Count_Insert", "DROP TRIGGER ORDER_Count_Delete",
-                                 "DROP TRIGGER ORDER_COUNT_Check_Insert", "DROP TRIGGER ORDER_COUNT_Check_Delete",
-                                 "DROP TABLE ORDER_COUNT", "PRAGMA user_version = 2"})
-            tarvo::store::exec(d, QString::fromLatin1(drop));
+        QStringList drops;
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'trigger' AND name LIKE '%\\_Changes\\_%' "
+                                   "ESCAPE '\\'")))
+            throw StoreError(q.lastError().text());
+        while (q.next())
+            drops << QStringLiteral("DROP TRIGGER \"%1\"").arg(q.value(0).toString());
+        q.finish();
+        drops << QStringLiteral("DROP TABLE TABLE_CHANGES");
+        if (version <= 2) {
+            for (const char *drop : {"DROP TRIGGER ORDER_Count_Insert", "DROP TRIGGER ORDER_Count_Delete",
+                                     "DROP TRIGGER ORDER_COUNT_Check_Insert", "DROP TRIGGER ORDER_COUNT_Check_Delete",
+                                     "DROP TABLE ORDER_COUNT"})
+                drops << QString::fromLatin1(drop);
+        }
+        drops << QStringLiteral("PRAGMA user_version = %1").arg(version);
+        for (const QString &drop : std::as_const(drops))
+            tarvo::store::exec(d, drop);
         tarvo::store::exec(d, QStringLiteral("COMMIT"));
     } catch (const StoreError &e) {
         return e.message();
     }
     return {};
+}
+
+} // namespace
+
+QString StoreFixture::writeVersion2Store(const QString &path)
+{
+    return writeOlderStore(path, 2);
+}
+
+QString StoreFixture::writeVersion3Store(const QString &path)
+{
+    return writeOlderStore(path, 3);
 }
 
 QString StoreFixture::lines(std::initializer_list<const char *> parts)

@@ -83,6 +83,8 @@ public:
     // number of orders ORDER_COUNT and its triggers) to `path`; returns an
     // error text.
     static QString writeVersion2Store(const QString &path);
+    // A store of version 3: without the tables' change counts.
+    static QString writeVersion3Store(const QString &path);
 
     // The statement's lines joined by line breaks, as the windows send them.
     static QString lines(std::initializer_list<const char *> parts);

@@ -214,7 +214,7 @@ private Q_SLOTS:
         QTest::newRow("text file") << "text" << "не является базой данных программы: это не файл базы данных SQLite";
         QTest::newRow("empty file") << "empty" << "не является базой данных программы: в нём нет метки программы";
         QTest::newRow("another program's database") << "foreign" << "в нём нет метки программы";
-        QTest::newRow("copy of a newer program") << "newer" << "Версия схемы 99, ожидается 3";
+        QTest::newRow("copy of a newer program") << "newer" << "Версия схемы 99, ожидается 4";
         QTest::newRow("copy with damaged pages") << "damaged" << "поврежд";
         QTest::newRow("no such copy") << "missing" << "не найден";
     }

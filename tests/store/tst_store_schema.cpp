@@ -101,8 +101,8 @@ private slots:
     {
         StoreFixture f;
         QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
-        QCOMPARE(tarvo::store::schemaVersion(), 3);
-        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+        QCOMPARE(tarvo::store::schemaVersion(), 4);
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
         QCOMPARE(f.scalar(QStringLiteral("PRAGMA application_id")).toInt(),
                  tarvo::store::applicationId());
         QVERIFY(tarvo::store::applicationId() != 0);
@@ -269,7 +269,7 @@ private slots:
         }
         QCOMPARE(read(path + QStringLiteral(".bak"), QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{1}}));
 
-        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{3}}));
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{4}}));
         QCOMPARE(read(path, QStringLiteral("SELECT BIRTHDAY FROM DISTRIBUTOR")), (QList<QVariantList>{{"1970-01-15"}}));
         QCOMPARE(read(path, QStringLiteral("SELECT ID_ORDER, DATE FROM [ORDER]")),
                  (QList<QVariantList>{{1, "2025-03-31"}}));
@@ -288,7 +288,7 @@ private slots:
         const tarvo::store::CheckReport after = tarvo::store::check(path);
         QCOMPARE(after.problems, QStringList());
         QCOMPARE(after.notes, QStringList());
-        QCOMPARE(after.version, 3);
+        QCOMPARE(after.version, 4);
     }
 
     // A store of version 2 gains the number of orders, counted once on open
@@ -308,7 +308,7 @@ private slots:
 
         QCOMPARE(openAsTheProgram(dir.path()), QString());
         QCOMPARE(read(path + QStringLiteral(".bak"), QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{2}}));
-        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{3}}));
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{4}}));
         QCOMPARE(read(path, QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")), (QList<QVariantList>{{2}}));
         QCOMPARE(spoil(path, {"INSERT INTO Order_Insert VALUES ('2025-04-03', 1)",
                               "INSERT INTO Order_Insert VALUES ('2025-04-04', 1)",
@@ -317,7 +317,61 @@ private slots:
         QCOMPARE(read(path, QStringLiteral("SELECT ORDERS FROM ORDER_COUNT")), (QList<QVariantList>{{3}}));
         const tarvo::store::CheckReport after = tarvo::store::check(path);
         QCOMPARE(after.problems, QStringList());
-        QCOMPARE(after.version, 3);
+        QCOMPARE(after.version, 4);
+    }
+
+    // A store of version 3 gains the tables' change counts on open; from
+    // then on a write moves the count of each table it writes, its
+    // triggers' writes included, and no other.
+    void versionThreeStoreGainsTheChangeCounts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::writeVersion3Store(path), QString());
+        QCOMPARE(tarvo::store::check(path).version, 3);
+        QCOMPARE(openAsTheProgram(dir.path()), QString());
+        QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{4}}));
+        QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', 'адрес', '', '1970-01-15')",
+                              "INSERT INTO Order_Insert VALUES ('2025-04-03', 1)"}),
+                 QString());
+        QCOMPARE(read(path, QStringLiteral("SELECT TABLE_NAME, CHANGES FROM TABLE_CHANGES WHERE CHANGES > 0 "
+                                           "ORDER BY TABLE_NAME")),
+                 (QList<QVariantList>{{"DISTRIBUTOR", 1}, {"ORDER", 1}, {"ORDER_COUNT", 1}}));
+        QCOMPARE(tarvo::store::check(path).problems, QStringList());
+    }
+
+    void stampOfTablesMovesWithOthersChangesToThem_data()
+    {
+        QTest::addColumn<QString>("other");          // what another program commits
+        QTest::addColumn<QStringList>("tables");     // the stamp names
+        QTest::addColumn<bool>("moved");
+        const QString distributor = QStringLiteral("INSERT INTO Distributor_Insert VALUES ('Петрова', 'адрес', '', '1980-02-01')");
+        const QString order = QStringLiteral("INSERT INTO Order_Insert VALUES ('2025-04-03', 1)");
+        QTest::newRow("a distributor; the goods") << distributor << QStringList{"GOOD"} << false;
+        QTest::newRow("a distributor; the distributors") << distributor << QStringList{"DISTRIBUTOR"} << true;
+        QTest::newRow("a distributor; no table named") << distributor << QStringList{} << true;
+        QTest::newRow("an order; the number of orders (its trigger's)") << order << QStringList{"ORDER_COUNT"} << true;
+        QTest::newRow("an order; the lines and the goods") << order << QStringList{"ORDER_LINE", "GOOD"} << false;
+        QTest::newRow("a distributor; a table not counted among those named")
+            << distributor << QStringList{"GOOD", "V_ORDER"} << true;
+    }
+
+    // A stamp naming tables moves with another program's commit to one of
+    // them only, when the store counts every one of them; otherwise with any.
+    void stampOfTablesMovesWithOthersChangesToThem()
+    {
+        QFETCH(QString, other);
+        QFETCH(QStringList, tables);
+        QFETCH(bool, moved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarvo.mdb"));
+        QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
+        QCOMPARE(spoil(path, {"INSERT INTO Distributor_Insert VALUES ('Иванов', 'адрес', '', '1970-01-15')"}), QString());
+        tarvo::Connection connection(path);
+        const tarvo::Connection::ChangeStamp before = connection.changeStamp(tables);
+        QCOMPARE(connection.changeStamp(tables), before);
+        QCOMPARE(spoil(path, {other}), QString());
+        QCOMPARE(connection.changeStamp(tables) != before, moved);
     }
 
     // The number of orders in ORDER_COUNT follows every write that adds or
@@ -410,7 +464,7 @@ private slots:
 
         const QString openError = openAsTheProgram(dir.path());
         QVERIFY2(openError.startsWith(QStringLiteral("Не удалось обновить базу данных «"))
-                     && openError.contains(QStringLiteral("Tarvo.mdb» с версии схемы 1 до 3: ")),
+                     && openError.contains(QStringLiteral("Tarvo.mdb» с версии схемы 1 до 4: ")),
                  qPrintable(openError));
         QVERIFY2(openError.contains(QLatin1String("GOOD_Write")), qPrintable(openError));
         QCOMPARE(read(path, QStringLiteral("PRAGMA user_version")), (QList<QVariantList>{{1}}));
@@ -426,7 +480,7 @@ private slots:
         QVERIFY2(f.error().isEmpty(), qPrintable(f.error()));
         QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::upgrade(f.db(), 0); }),
                  QStringLiteral("Версия схемы 0 неизвестна"));
-        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
     }
 
     void createIntoMissingFolder()
@@ -456,7 +510,7 @@ private slots:
                "ORDER_LINE, SETUP, AVANS.";
         QTest::newRow("a store of version 0") << "version0"
             << "Файл «%1» не является базой данных программы: версия схемы 0.";
-        QTest::newRow("newer schema version") << "version" << "Версия схемы 4, ожидается 3";
+        QTest::newRow("newer schema version") << "version" << "Версия схемы 5, ожидается 4";
         QTest::newRow("rows beyond the rules") << "rules"
             << "Нарушают правила хранилища (строк: 1): строки заказов с количеством не от 0 до 100 000\n"
                "Нарушают правила хранилища (строк: 2): заказы с датой не в виде ГГГГ-ММ-ДД от 01.01.1900 до "
@@ -480,12 +534,12 @@ private slots:
         } else if (kind == QLatin1String("marked")) {
             QCOMPARE(spoil(path, {QStringLiteral("CREATE TABLE t (a)"),
                                   QStringLiteral("PRAGMA application_id = %1").arg(tarvo::store::applicationId()),
-                                  QStringLiteral("PRAGMA user_version = 3")}),
+                                  QStringLiteral("PRAGMA user_version = 4")}),
                      QString());
         } else if (kind != QLatin1String("missing")) {
             QCOMPARE(StoreFixture::failureOf([&] { tarvo::store::create(path); }), QString());
             if (kind == QLatin1String("version"))
-                QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 4")}), QString());
+                QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 5")}), QString());
             if (kind == QLatin1String("version0"))
                 QCOMPARE(spoil(path, {QStringLiteral("PRAGMA user_version = 0")}), QString());
             if (kind == QLatin1String("rules"))

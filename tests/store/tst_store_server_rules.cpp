@@ -179,6 +179,29 @@ private slots:
         QCOMPARE(count(), 2);
     }
 
+    // Each statement that writes a table moves that table's change count,
+    // and no other table's.
+    void changeCountsFollowTheirTables()
+    {
+        const auto changes = [&](const char *table) {
+            return f->scalar(QStringLiteral("SELECT CHANGES FROM TABLE_CHANGES WHERE TABLE_NAME = '%1'")
+                                 .arg(QLatin1String(table)))
+                .toLongLong();
+        };
+        QCOMPARE(changes("GOOD"), 0);
+        f->addGood(QStringLiteral("Хлеб"), 25.0, false);
+        QVERIFY(changes("GOOD") > 0);
+        QCOMPARE(changes("DISTRIBUTOR"), 0);
+        QCOMPARE(changes("ORDER"), 0);
+        const qint64 goods = changes("GOOD");
+        const int distributor = f->addDistributor(QStringLiteral("Иванов Иван"));
+        f->addOrder(QDate(2030, 3, 1), distributor);
+        QCOMPARE(changes("GOOD"), goods);
+        QVERIFY(changes("DISTRIBUTOR") > 0);
+        QVERIFY(changes("ORDER") > 0);
+        QVERIFY(changes("ORDER_COUNT") > 0);
+    }
+
     void definitionAllOrNothing()
     {
         for (const char *sql : {"DROP SCHEMA public CASCADE", "CREATE SCHEMA public",

@@ -422,11 +422,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("sound") << "sound" << 0 << "в порядке (версия схемы 3)";
+        QTest::newRow("sound") << "sound" << 0 << "в порядке (версия схемы 4)";
         QTest::newRow("version 1") << "version1" << 0
-                                   << "в порядке (версия схемы 1; программа обновит его до версии 3 при открытии";
+                                   << "в порядке (версия схемы 1; программа обновит его до версии 4 при открытии";
         QTest::newRow("version 2") << "version2" << 0
-                                   << "в порядке (версия схемы 2; программа обновит его до версии 3 при открытии";
+                                   << "в порядке (версия схемы 2; программа обновит его до версии 4 при открытии";
         QTest::newRow("number of orders wrong") << "count" << 1
             << "не в порядке:\n  Число заказов в ORDER_COUNT (%2) не совпадает с числом заказов в таблице ORDER (%1)";
         QTest::newRow("damaged page") << "damaged" << 1 << "не в порядке:\n  Файл базы данных повреждён";
@@ -487,7 +487,7 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Хранилище «%1» %2").arg(path, verdict.contains(QLatin1String("%1")) ? verdict.arg(path) : verdict)),
                  qPrintable(text));
         if (kind == QLatin1String("version1"))
-            QVERIFY2(!text.contains(QStringLiteral("версия схемы 3)")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("версия схемы 4)")), qPrintable(text));
         // One verdict; each fact once, in Russian.
         const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral("в порядке")).size(), 1);
@@ -631,7 +631,7 @@ SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM OR
         const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList expected{
             "T AVANS", "T Add_Avans", "T DElete_Avans", "T DISTRIBUTOR", "T GOOD", "T ORDER", "T ORDER_COUNT",
-            "T ORDER_LINE", "T SETUP",
+            "T ORDER_LINE", "T SETUP", "T TABLE_CHANGES",
             "C AVANS: ID_AVANS,Data,SUMMA",
             "C Add_Avans: NO_PARAMETERS",
             "C DElete_Avans: NO_PARAMETERS",
@@ -642,6 +642,7 @@ SELECT 'N ' || (SELECT count(*) FROM "ORDER") || '/' || (SELECT count(*) FROM OR
             "C ORDER_LINE: ID_ORDER_LINE,ID_ORDER,ID_GOOD,QUANTITY",
             "C SETUP: OurName,OurINN,OurBank,OurBIK,OurKorrSch,OurRs,OurFIO,OurTel,OurIMNS,MNSINN,"
             "MNSBank,MNSBIK,MNSKorrSch,MNSRs,MNSNAME,NsP",
+            "C TABLE_CHANGES: TABLE_NAME,CHANGES",
             "C V_AVANS: ID_AVANS,Data,Month,Year,SUMMA",
             "C V_Distributor_Check: ID_ORDER,DATE,FIO,ID_ORDER_LINE,ID_GOOD,GOOD_NAME,QUANTITY,PRICE,"
             "SUMMA,NsP_Sum,ID_DISTRIBUTOR,ADDRESS,PHONE",
