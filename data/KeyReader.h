@@ -40,6 +40,11 @@ public:
     // in another thread, on a connection of its own.
     virtual std::unique_ptr<KeyReader> clone() const { return std::make_unique<KeyReader>(); }
 
+    // The same list backwards, when this reader lists it so exactly (ties
+    // included): for the last keys of a long list before those between.
+    // None: this reader cannot (the statement as written cannot).
+    virtual std::optional<Query> reversed(const Query &) const { return std::nullopt; }
+
     virtual qint64 count(const RowSource &source, const Query &query) const;
     // The first `limit` keys in the order in effect; every key when
     // `limit` is negative.

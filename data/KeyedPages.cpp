@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <limits>
 
 namespace tarvo {
@@ -146,7 +147,7 @@ void KeyedPages::readAllKeys()
 void KeyedPages::readKeysTo(int row)
 {
     RowBuffer &rows = m_list.m_rows;
-    if (!rows.isKeyed() || rows.hasAllKeys() || row < rows.knownKeys())
+    if (!rows.isKeyed() || rows.hasAllKeys() || rows.hasKeyAt(row))
         return;
     const qsizetype limit = std::max<qsizetype>(qsizetype(row) + 1 + RowSource::PageSize, 2 * rows.knownKeys());
     if (limit >= rows.size()) {
@@ -162,8 +163,36 @@ void KeyedPages::readKeysTo(int row)
         queueRenewal();
     // Short of the row still (the store changed since the list was opened
     // and the keys known are left out of those read): the whole list.
-    if (row >= rows.knownKeys())
+    if (!rows.hasKeyAt(row))
         readAllKeys();
+}
+
+bool KeyedPages::readTailFrom(int row)
+{
+    RowBuffer &rows = m_list.m_rows;
+    if (!rows.isKeyed() || rows.hasAllKeys() || row < rows.size() / 2)
+        return false;
+    const std::optional<KeyReader::Query> backwards = reader().reversed(m_query);
+    if (!backwards)
+        return false;
+    const qsizetype limit = std::max<qsizetype>(rows.size() - qsizetype(row), 2 * rows.tailKeys());
+    if (limit + rows.knownKeys() >= rows.size()) {
+        readAllKeys();
+        return true;
+    }
+    const RowSource source(m_list.connection());
+    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
+    QList<qint64> last = reader().keys(source, *backwards, limit);
+    if (last.size() < limit) {
+        // Fewer than counted (records gone meanwhile): the whole list.
+        readAllKeys();
+        return true;
+    }
+    std::reverse(last.begin(), last.end());
+    rows.setTailKeys(std::move(last));
+    if (stale)
+        queueRenewal();
+    return true;
 }
 
 void KeyedPages::queueRenewal()
@@ -193,8 +222,14 @@ void KeyedPages::readPage(int row)
 {
     RowBuffer &rows = m_list.m_rows;
     const QList<FieldDef> &fields = m_list.m_fields;
-    // A page past the keys listed: the list up to it first.
-    readKeysTo(std::min<int>(row - row % RowSource::PageSize + RowSource::PageSize, rows.size()) - 1);
+    // A page whose keys are not listed: the list up to it, or from it to
+    // the end, first.
+    const int first = row - row % RowSource::PageSize;
+    const int last = std::min<int>(first + RowSource::PageSize, rows.size()) - 1;
+    if (!rows.hasKeyAt(first) || !rows.hasKeyAt(last)) {
+        if (!readTailFrom(first))
+            readKeysTo(last);
+    }
     const QList<int> page = rows.unreadPage(row, RowSource::PageSize);
     if (page.isEmpty())
         return;

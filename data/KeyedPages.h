@@ -73,6 +73,11 @@ public:
     // a time costs about as much as reading its keys once, and a row near
     // the top never costs the keys of the whole list.
     void readKeysTo(int row);
+    // Lists the keys from `row` to the end of the list read backwards, when
+    // the row lies in the second half and the reader can (a jump to the end,
+    // paging up from it): twice the last keys known at least. False when it
+    // could not, and nothing was read.
+    bool readTailFrom(int row);
     // Reads the page of `row` when it is not read yet, with its calculated
     // fields; the rest of the keys first when the page lies past them.
     void readPage(int row);

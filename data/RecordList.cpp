@@ -336,7 +336,7 @@ QVariant RecordList::valueAt(int row, int column) const
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return QVariant();
     // The key of a keyed row is known before its page is read.
-    if (!m_rows.isLoaded(row) && column == m_rows.keyColumn() && row < m_rows.knownKeys())
+    if (!m_rows.isLoaded(row) && column == m_rows.keyColumn() && m_rows.hasKeyAt(row))
         return storevalue::convert(m_rows.keyAt(row), m_fields[column].type);
     if (!ensureRow(row))
         return QVariant();

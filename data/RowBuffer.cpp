@@ -8,6 +8,7 @@ void RowBuffer::setRows(QList<QVariantList> rows)
 {
     m_rows = std::move(rows);
     m_read.clear();
+    m_tail.clear();
     m_count = 0;
     m_keys.clear();
     m_keyed = false;
@@ -19,6 +20,7 @@ void RowBuffer::setKeys(QList<qint64> keys, int count, int keyColumn)
 {
     m_rows.clear();
     m_read.clear();
+    m_tail.clear();
     m_count = int(std::max<qsizetype>(count, keys.size()));
     m_keys = std::move(keys);
     m_keyed = true;
@@ -54,15 +56,54 @@ void RowBuffer::extendKeys(const QList<qint64> &first, bool whole)
                 m_keys.append(all.at(i));
         }
     }
-    while (whole && m_keys.size() < count)
-        m_keys.append(0);
+    if (whole) {
+        // The whole list as read: the tail read before is part of it.
+        m_tail.clear();
+        while (m_keys.size() < count)
+            m_keys.append(0);
+    } else {
+        joinTail();
+    }
     touchAll();
+}
+
+void RowBuffer::setTailKeys(QList<qint64> last)
+{
+    if (!m_keyed || hasAllKeys() || last.size() <= m_tail.size())
+        return;
+    m_tail = std::move(last);
+    if (m_tail.size() > m_count)
+        m_tail.remove(0, m_tail.size() - m_count);
+    joinTail();
+    touchAll();
+}
+
+void RowBuffer::joinTail()
+{
+    if (m_tail.isEmpty())
+        return;
+    const qsizetype tailStart = m_count - m_tail.size();
+    if (m_keys.size() < tailStart)
+        return;
+    for (qsizetype i = m_keys.size() - tailStart; i < m_tail.size(); ++i)
+        m_keys.append(m_tail.at(i));
+    m_tail.clear();
+}
+
+int RowBuffer::knownRowOf(qint64 key) const
+{
+    const qsizetype first = m_keys.indexOf(key);
+    if (first >= 0)
+        return int(first);
+    const qsizetype last = m_tail.indexOf(key);
+    return last < 0 ? -1 : int(m_count - m_tail.size() + last);
 }
 
 void RowBuffer::clear()
 {
     m_rows.clear();
     m_read.clear();
+    m_tail.clear();
     m_keys.clear();
     m_count = 0;
     m_keyed = false;
@@ -170,7 +211,7 @@ int RowBuffer::find(int column, const QVariant &value) const
         } else if (key.kind != RowIndex::Key::Integer) {
             return -1;
         }
-        return int(m_keys.indexOf(wanted));
+        return knownRowOf(wanted);
     }
     ColumnIndex &ci = m_indexes[column];
     if (ci.generation != m_generation) {

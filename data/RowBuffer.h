@@ -52,13 +52,25 @@ public:
     int keyColumn() const { return m_keyColumn; }
     bool isLoaded(int row) const;
     // The key of a row of a keyed buffer, read or not (a row whose key is
-    // known: row < knownKeys()).
-    qint64 keyAt(int row) const { return m_keys.at(row); }
+    // known: hasKeyAt()).
+    qint64 keyAt(int row) const
+    {
+        return row < m_keys.size() ? m_keys.at(row) : m_tail.at(row - (m_count - m_tail.size()));
+    }
+    bool hasKeyAt(int row) const
+    {
+        return row >= 0 && (row < m_keys.size() || (row >= m_count - m_tail.size() && row < m_count));
+    }
+    // The keys of the first part of the list (the tail's not counted).
     int knownKeys() const { return int(m_keys.size()); }
-    // The row of a key among those known, -1 when none (a linear search:
-    // for the short first part of a list).
-    int knownRowOf(qint64 key) const { return int(m_keys.indexOf(key)); }
+    int tailKeys() const { return int(m_tail.size()); }
+    // The row of a key among those known, -1 when none (a linear search).
+    int knownRowOf(qint64 key) const;
     bool hasAllKeys() const { return !m_keyed || m_keys.size() == m_count; }
+    // The keys of the last `last.size()` rows, read before those between
+    // (a jump to the end of a long list); a longer tail replaces a shorter
+    // one. Once the first part reaches them, they continue it.
+    void setTailKeys(QList<qint64> last);
 
     // A row read (the caller makes sure it is); a row of a keyed buffer not
     // read yet is empty.
@@ -87,10 +99,13 @@ public:
 private:
     // Keyed: the rows from `from` on move by `by` (a row added or removed).
     void shiftRead(int from, int by);
+    // The first part reached the tail: the tail continues it.
+    void joinTail();
 
     QList<QVariantList> m_rows;   // a full buffer's rows
     std::map<int, QVariantList> m_read;   // a keyed buffer's rows read, by number
     QList<qint64> m_keys;
+    QList<qint64> m_tail;   // the keys of the last rows, when read before those between
     int m_count = 0; // keyed: the number of rows
     bool m_keyed = false;
     int m_keyColumn = -1;

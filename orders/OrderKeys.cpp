@@ -158,6 +158,16 @@ QList<qint64> firstByPlace(const RowSource &source, const Places &places, bool d
 
 } // namespace
 
+std::optional<KeyReader::Query> OrderKeys::reversed(const Query &query) const
+{
+    const std::optional<Sort> sort = sortOf(query);
+    if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
+        return std::nullopt;
+    Query backwards = query;
+    backwards.sort = Sort{sort->field, !sort->descending};
+    return backwards;
+}
+
 qint64 OrderKeys::count(const RowSource &source, const Query &query) const
 {
     const std::optional<Sort> sort = sortOf(query);

@@ -28,6 +28,9 @@ class OrderKeys : public KeyReader
 {
 public:
     std::unique_ptr<KeyReader> clone() const override { return std::make_unique<OrderKeys>(); }
+    // Every sort read through the indexes or the distributors' places: ties
+    // go by number, so the opposite direction is the list backwards.
+    std::optional<Query> reversed(const Query &query) const override;
     qint64 count(const RowSource &source, const Query &query) const override;
     QList<qint64> keys(const RowSource &source, const Query &query, qsizetype limit) const override;
 

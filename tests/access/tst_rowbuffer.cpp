@@ -113,6 +113,35 @@ private Q_SLOTS:
             keys << rows.keyAt(r);
         QCOMPARE(keys, (QList<qint64>{101, 102, 103, 104, 105, 0}));
     }
+
+    // The last keys read before those between: known and searched where
+    // they stand; once the first part reaches them they continue it.
+    void tailKeysBeforeThoseBetween()
+    {
+        RowBuffer rows;
+        rows.setKeys({101, 102}, 8, 0);
+        rows.setTailKeys({107, 108});
+        QVERIFY(rows.hasKeyAt(1));
+        QVERIFY(!rows.hasKeyAt(2));
+        QVERIFY(!rows.hasKeyAt(5));
+        QVERIFY(rows.hasKeyAt(6));
+        QCOMPARE(rows.keyAt(7), 108);
+        QCOMPARE(rows.find(0, QVariant(qint64(107))), 6);
+        QCOMPARE(rows.find(0, QVariant(qint64(104))), -1);
+        QVERIFY(!rows.hasAllKeys());
+        // A longer tail replaces the shorter one.
+        rows.setTailKeys({105, 106, 107, 108});
+        QCOMPARE(rows.keyAt(4), 105);
+        QCOMPARE(rows.tailKeys(), 4);
+        // The first part up to the tail: the list is whole.
+        rows.extendKeys({101, 102, 103, 104}, false);
+        QVERIFY(rows.hasAllKeys());
+        QCOMPARE(rows.tailKeys(), 0);
+        QList<qint64> keys;
+        for (int r = 0; r < rows.size(); ++r)
+            keys << rows.keyAt(r);
+        QCOMPARE(keys, (QList<qint64>{101, 102, 103, 104, 105, 106, 107, 108}));
+    }
 };
 
 TARVO_TEST_CORE_MAIN(TestRowBuffer)

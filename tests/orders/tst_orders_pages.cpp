@@ -112,7 +112,8 @@ void TestOrderPages::scrollingToTheEndAndBack()
     };
     w->ehgOrders()->scrollToBottom();
     QCoreApplication::processEvents();
-    QCOMPARE(orders->knownKeyCount(), Orders);
+    // The last keys read backwards, without those between.
+    QCOMPARE(orders->knownKeyCount(), DataSet::FirstKeys);
     for (int r = Orders - 10; r < Orders; ++r)
         QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
     test::clickCell(w->ehgOrders(), Orders - 1, OFio);
@@ -123,15 +124,17 @@ void TestOrderPages::scrollingToTheEndAndBack()
     QCoreApplication::processEvents();
     for (int r = 0; r < 10; ++r)
         QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
-    // Every row, whichever page it is on.
+    // Every row, whichever page it is on; the first keys then reach the
+    // last ones and the list is whole.
     for (int r = 0; r < Orders; ++r)
         QVERIFY2(rowIsRight(r), qPrintable(QString::number(r)));
+    QCOMPARE(orders->knownKeyCount(), Orders);
 }
 
 void TestOrderPages::sortKeepsTheCountAndTheRussianOrder_data()
 {
     QTest::addColumn<int>("column");
-    QTest::addColumn<int>("clicks");   // 1 ascending, 2 descending
+    QTest::addColumn<int>("clicks");   // 1 ascending, 2 descending; negative: the last rows read first
     QTest::newRow("name") << int(OFio) << 1;
     QTest::newRow("name, descending") << int(OFio) << 2;
     QTest::newRow("address (equal but for case)") << int(OAddress) << 1;
@@ -143,12 +146,18 @@ void TestOrderPages::sortKeepsTheCountAndTheRussianOrder_data()
     QTest::newRow("distributor's code") << int(ODistributor) << 1;
     QTest::newRow("distributor's code, descending") << int(ODistributor) << 2;
     QTest::newRow("number, descending") << int(OId) << 2;
+    // The last rows read first (their keys backwards), the rest after.
+    QTest::newRow("name, from the end") << int(OFio) << -1;
+    QTest::newRow("phone, descending, from the end") << int(OPhone) << -2;
+    QTest::newRow("date, from the end") << int(ODate) << -1;
 }
 
 void TestOrderPages::sortKeepsTheCountAndTheRussianOrder()
 {
     QFETCH(int, column);
     QFETCH(int, clicks);
+    const bool fromTheEnd = clicks < 0;
+    clicks = std::abs(clicks);
     fill();
     QVERIFY(w->show());
     for (int i = 0; i < clicks; ++i)
@@ -158,6 +167,12 @@ void TestOrderPages::sortKeepsTheCountAndTheRussianOrder()
     QCOMPARE(model->rowCount(), Orders);
     QCOMPARE(w->aqOrders()->row(), 0);
     QCOMPARE(w->aqOrders()->knownKeyCount(), DataSet::FirstKeys);
+    if (fromTheEnd) {
+        w->ehgOrders()->scrollToBottom();
+        QCoreApplication::processEvents();
+        (void)model->index(Orders - 1, OId).data();
+        QCOMPARE(w->aqOrders()->knownKeyCount(), DataSet::FirstKeys);
+    }
 
     QSet<int> seen;
     for (int r = 0; r < Orders; ++r)
