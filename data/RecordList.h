@@ -297,8 +297,9 @@ private:
     qsizetype extraColumns() const;
     static void convertRows(QList<QVariantList> &rows, const QList<FieldDef> &fields);
     // The rows, or the keys of keyed pages, with the fields they have.
-    // `keysTo`: a keyed list's first keys reach at least that row.
-    void readRows(QList<FieldDef> *fields, RowBuffer *rows, int keysTo = -1);
+    // `keysTo`: a keyed list's first keys reach at least that row; `query`
+    // receives what a keyed list's keys were read with.
+    void readRows(QList<FieldDef> *fields, RowBuffer *rows, int keysTo, KeyReader::Query *query);
     // Makes sure a row's values are there (reading its page when needed):
     // false when they could not be read (reported through readFailed).
     bool ensureRow(int row) const;

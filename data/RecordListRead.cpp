@@ -102,7 +102,7 @@ void RecordList::convertRows(QList<QVariantList> &rows, const QList<FieldDef> &f
     }
 }
 
-void RecordList::readRows(QList<FieldDef> *fields, RowBuffer *rows, int keysTo)
+void RecordList::readRows(QList<FieldDef> *fields, RowBuffer *rows, int keysTo, KeyReader::Query *query)
 {
     const RowSource source(connection());
     const RowSource::Statement st = statement();
@@ -123,7 +123,8 @@ void RecordList::readRows(QList<FieldDef> *fields, RowBuffer *rows, int keysTo)
     }
     if (keyColumn < 0)
         throw DataError(QStringLiteral("У набора данных «%1» нет ключевого поля.").arg(objectName()));
-    m_pages->readFirstKeys(source, KeyReader::Query{m_sql, st, m_keyField, m_sort}, keyColumn, rows, keysTo);
+    *query = KeyReader::Query{m_sql, st, m_keyField, m_sort};
+    m_pages->readFirstKeys(source, *query, keyColumn, rows, keysTo);
 }
 
 QList<QVariantList> RecordList::readRecord(const QVariant &key)
@@ -178,10 +179,11 @@ bool RecordList::reload(bool inPlace, int standAt)
 {
     QList<FieldDef> fields;
     RowBuffer rows;
+    KeyReader::Query keyQuery;
     Connection::ChangeStamp stamp;
     try {
         stamp = changeStampNow();
-        readRows(&fields, &rows, standAt < 0 ? -1 : standAt + RowSource::PageSize);
+        readRows(&fields, &rows, standAt < 0 ? -1 : standAt + RowSource::PageSize, &keyQuery);
     } catch (...) {
         // A failed re-read never leaves the rows of another master (or of the
         // former parameters) on show.
@@ -203,7 +205,7 @@ bool RecordList::reload(bool inPlace, int standAt)
     m_rows = std::move(rows);
     m_readStamp = stamp;
     if (m_rows.isKeyed())
-        m_pages->opened(KeyReader::Query{m_sql, statement(), m_keyField, m_sort});
+        m_pages->opened(std::move(keyQuery));
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();

@@ -64,7 +64,8 @@ void RowBuffer::extendKeys(const QList<qint64> &first, bool whole)
     } else {
         joinTail();
     }
-    touchAll();
+    // The rows read stay where they are: no search index goes stale (the
+    // key column is searched in the keys themselves).
 }
 
 void RowBuffer::setTailKeys(QList<qint64> last)
@@ -75,7 +76,6 @@ void RowBuffer::setTailKeys(QList<qint64> last)
     if (m_tail.size() > m_count)
         m_tail.remove(0, m_tail.size() - m_count);
     joinTail();
-    touchAll();
 }
 
 void RowBuffer::joinTail()

@@ -51,15 +51,12 @@ void TfmOrders::FormShow()
     try {
         // Read afresh when the goods may have changed since they were read
         // (here or in another program), so that every line read from now on
-        // finds its good; the stamp of the goods table, which is all they are
-        // read from, taken before the reading.
-        const Connection::ChangeStamp goods =
-            RowSource(aqGoods->connection()).changeStamp({QStringLiteral("GOOD")});
-        if (!aqGoods->isActive() || m_goodsRead != goods) {
-            m_goodsRead.reset();
+        // finds its good; the goods stay read from one showing of the window
+        // to the next while the goods table is unchanged (its stamp, which
+        // the list keeps).
+        if (!aqGoods->isActive() || aqGoods->isStale()) {
             aqGoods->close();
             aqGoods->open();
-            m_goodsRead = goods;
         }
         readRate();
         aqOrders->close();

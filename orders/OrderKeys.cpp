@@ -156,12 +156,22 @@ QList<qint64> firstByPlace(const RowSource &source, const Places &places, bool d
     return keys;
 }
 
+// The sort of the orders list when it is read through the indexes or the
+// distributors' places; none for another text or field.
+std::optional<KeyReader::Sort> indexedSort(const KeyReader::Query &query)
+{
+    const std::optional<KeyReader::Sort> sort = sortOf(query);
+    if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
+        return std::nullopt;
+    return sort;
+}
+
 } // namespace
 
 std::optional<KeyReader::Query> OrderKeys::reversed(const Query &query) const
 {
-    const std::optional<Sort> sort = sortOf(query);
-    if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
+    const std::optional<Sort> sort = indexedSort(query);
+    if (!sort)
         return std::nullopt;
     Query backwards = query;
     backwards.sort = Sort{sort->field, !sort->descending};
@@ -170,8 +180,8 @@ std::optional<KeyReader::Query> OrderKeys::reversed(const Query &query) const
 
 qint64 OrderKeys::count(const RowSource &source, const Query &query) const
 {
-    const std::optional<Sort> sort = sortOf(query);
-    if (!sort || (!ordersBy(sort->field, false) && !distributorsBy(sort->field)))
+    const std::optional<Sort> sort = indexedSort(query);
+    if (!sort)
         return KeyReader::count(source, query);
     // The number the store keeps in ORDER_COUNT with every order added or
     // deleted: one row read at any size of the store.

@@ -169,9 +169,6 @@ private:
     StoredProc *aspDeleteOrder;
     std::unique_ptr<ui::ListSortRule> m_sort;
     ui::StoreFollower *m_follower;
-    // The stamp of the goods table when aqGoods was last read: the goods
-    // stay read from one showing of the window to the next while it holds.
-    std::optional<Connection::ChangeStamp> m_goodsRead;
 
     ui::DataGrid *ehgOrders;
     ui::DataGrid *ehgOrder_Line;
