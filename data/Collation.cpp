@@ -1,5 +1,7 @@
 #include "data/Collation.h"
 
+#include "data/SqliteHandle.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSqlDatabase>
@@ -148,10 +150,7 @@ bool install(const QSqlDatabase &db)
 {
     if (!db.isOpen() || !db.driver())
         return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *connection = sqliteHandle(db);
     if (!connection)
         return false;
     // The store keeps its text as UTF-8: a comparison for that encoding

@@ -2,6 +2,7 @@
 
 #include "data/Collation.h"
 #include "data/DataError.h"
+#include "data/SqliteHandle.h"
 #include "data/StoreFileText.h"
 
 #include <QDir>
@@ -39,10 +40,7 @@ std::atomic<int> g_counter{0};
 // error, when the file may not be written (its rights, a read-only disk).
 bool openedReadOnly(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *connection = sqliteHandle(db);
     return connection && sqlite3_db_readonly(connection, "main") == 1;
 }
 
@@ -52,10 +50,7 @@ bool openedReadOnly(const QSqlDatabase &db)
 bool reportChanges(const QSqlDatabase &db, Connection *connection,
                    void (*report)(void *, int, const char *, const char *, sqlite3_int64))
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *store = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *store = sqliteHandle(db);
     if (!store)
         return false;
     sqlite3_update_hook(store, report, connection);

@@ -102,10 +102,7 @@ bool KeyedPages::takeBackground()
         return !keys.failed;
     // The first keys and these come from one state of the store only when
     // nothing was committed since the first were read.
-    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
-    rows.completeKeys(keys.keys);
-    if (stale)
-        queueRenewal();
+    readFromOneState([&] { rows.completeKeys(keys.keys); });
     return true;
 }
 
@@ -136,12 +133,7 @@ void KeyedPages::readAllKeys()
     // Being read in the background: waited for rather than read twice.
     if (takeBackground() && rows.hasAllKeys())
         return;
-    const RowSource source(m_list.connection());
-    // Taken before the keys are read: a commit meanwhile is seen next time.
-    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
-    rows.completeKeys(reader().keys(source, m_query, -1));
-    if (stale)
-        queueRenewal();
+    readFromOneState([&] { rows.completeKeys(reader().keys(RowSource(m_list.connection()), m_query, -1)); });
 }
 
 void KeyedPages::readKeysTo(int row)
@@ -154,13 +146,11 @@ void KeyedPages::readKeysTo(int row)
         readAllKeys();
         return;
     }
-    const RowSource source(m_list.connection());
-    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
-    const QList<qint64> first = reader().keys(source, m_query, limit);
-    // Fewer than asked for: the list ends there (records gone meanwhile).
-    rows.extendKeys(first, first.size() < limit);
-    if (stale)
-        queueRenewal();
+    readFromOneState([&] {
+        const QList<qint64> first = reader().keys(RowSource(m_list.connection()), m_query, limit);
+        // Fewer than asked for: the list ends there (records gone meanwhile).
+        rows.extendKeys(first, first.size() < limit);
+    });
     // Short of the row still (the store changed since the list was opened
     // and the keys known are left out of those read): the whole list.
     if (!rows.hasKeyAt(row))
@@ -180,19 +170,26 @@ bool KeyedPages::readTailFrom(int row)
         readAllKeys();
         return true;
     }
-    const RowSource source(m_list.connection());
-    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
-    QList<qint64> last = reader().keys(source, *backwards, limit);
-    if (last.size() < limit) {
-        // Fewer than counted (records gone meanwhile): the whole list.
+    bool complete = true;
+    readFromOneState([&] {
+        QList<qint64> last = reader().keys(RowSource(m_list.connection()), *backwards, limit);
+        complete = last.size() == limit;
+        std::reverse(last.begin(), last.end());
+        if (complete)
+            rows.setTailKeys(std::move(last));
+    });
+    // Fewer than counted (records gone meanwhile): the whole list.
+    if (!complete)
         readAllKeys();
-        return true;
-    }
-    std::reverse(last.begin(), last.end());
-    rows.setTailKeys(std::move(last));
+    return true;
+}
+
+void KeyedPages::readFromOneState(const std::function<void()> &read)
+{
+    const bool stale = m_list.changeStampNow() != m_list.m_readStamp;
+    read();
     if (stale)
         queueRenewal();
-    return true;
 }
 
 void KeyedPages::queueRenewal()

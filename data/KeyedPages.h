@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 namespace tarvo {
@@ -91,6 +92,10 @@ private:
     // The list is read anew once control is back in the event loop: keys
     // read now continue a list read from another state of the store.
     void queueRenewal();
+    // Runs `read` (keys read and put in the list), then queues a renewal
+    // when something was committed since the list was read: the stamp is
+    // taken before, so that a commit meanwhile is seen next time.
+    void readFromOneState(const std::function<void()> &read);
 
     // What a reading in the background brings back.
     struct Keys

@@ -1,5 +1,7 @@
 #include "data/RowSource.h"
 
+#include "data/SqliteHandle.h"
+
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/DataSetSql.h"
@@ -27,14 +29,6 @@ Connection &connectionOf(Connection *connection)
 QSqlDatabase databaseOf(Connection *connection)
 {
     return connectionOf(connection).database();
-}
-
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 // Binds a value as the Qt driver would: integers, reals, texts, null.
@@ -185,7 +179,7 @@ qint64 RowSource::count(const Statement &statement) const
 QList<qint64> RowSource::integers(const Statement &statement, int columns) const
 {
     QSqlDatabase db = databaseOf(m_connection);
-    sqlite3 *handle = handleOf(db);
+    sqlite3 *handle = sqliteHandle(db);
     if (!handle) {
         // Not SQLite: through the driver, value by value.
         QList<qint64> out;

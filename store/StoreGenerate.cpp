@@ -1,5 +1,7 @@
 #include "store/StoreGenerate.h"
 
+#include "data/SqliteHandle.h"
+
 #include "store/Store.h"
 #include "store/StoreConnection.h"
 #include "store/StoreReplacement.h"
@@ -144,10 +146,9 @@ class RowStatement
 public:
     RowStatement(const QSqlDatabase &db, const QByteArray &sql) : m_sql(sql)
     {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        m_db = sqliteHandle(db);
+        if (!m_db)
             throw StoreError(QStringLiteral("%1: нет соединения SQLite").arg(QString::fromUtf8(sql)));
-        m_db = *static_cast<sqlite3 *const *>(handle.constData());
         if (sqlite3_prepare_v2(m_db, m_sql.constData(), int(m_sql.size()), &m_statement, nullptr) != SQLITE_OK)
             fail();
     }
